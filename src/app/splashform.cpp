@@ -1,0 +1,68 @@
+#include "app/splashform.h"
+
+#include "app/centring.h"
+#include "app/mensurixform.h"
+#include "app/startuptrace.h"
+#include "platform/fonts.h"
+#include "platform/messagebox.h"
+
+#include <QDBusConnection>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace mnsx {
+
+namespace {
+const QColor LightGrey(192, 192, 192);
+constexpr int MbIconStop = 16;
+} // namespace
+
+MNSXStartup::MNSXStartup()
+{
+    platform::Form::Design window;
+    window.caption = ProgramTitle;
+    window.clientWidth = 3990;
+    window.clientHeight = 1215;
+    window.font = platform::classicFont(8.25, true);
+    window.background = LightGrey;
+    window.minimizeBox = false;
+    m_form = std::make_unique<platform::Form>(window);
+    m_form->window()->setObjectName(QStringLiteral("MNSXStartup"));
+
+    m_label1 = std::make_unique<platform::Label>(m_form->client(), "Loading...Please Wait");
+    m_label1->setGeometry({360, 360, 3255, 360});
+    m_label1->setFont(platform::classicFont(13.5, true));
+    m_label1->setTextColour(QColor(0, 0, 255));
+    m_label1->setBackColour(LightGrey);
+    m_label1->setAlignment(platform::Label::Alignment::Centre);
+    m_label1->setVisible(false);
+}
+
+MNSXStartup::~MNSXStartup() = default;
+
+int MNSXStartup::Form_Load(const std::string& appFolder, const QDBusConnection* linkBus)
+{
+    centreOnScreen(*m_form);
+    m_form->show();
+    m_label1->setVisible(true);
+    m_form->repaintNow();
+    startupTrace("splash painted");
+
+    m_main = std::make_unique<MensurixForm>(appFolder);
+    if (linkBus)
+        m_main->setLinkBus(*linkBus);
+    if (!m_main->Form_Load()) {
+        const std::string message = m_main->fatalError();
+        std::fprintf(stderr, "mnsx50: %s\n", message.c_str());
+        platform::messageBox(m_form->window(), message, MbIconStop, ProgramTitle);
+        m_main.reset();
+        m_form->unload();
+        return 1;
+    }
+    m_form->unload();
+    startupTrace("splash closed");
+    return 0;
+}
+
+} // namespace mnsx

@@ -1,0 +1,29 @@
+#include "platform/control.h"
+
+#include <QWidget>
+
+namespace mnsx::platform {
+
+void Control::setGeometry(const TwipsRect& rect)
+{
+    m_geometry = rect;
+    placeWidget();
+}
+
+void Control::placeWidget() { widget()->setGeometry(toPixels(m_geometry)); }
+
+void Control::setFont(const QFont& font) { widget()->setFont(font); }
+
+void Control::setVisible(bool visible)
+{
+    m_visible = visible;
+    widget()->setVisible(visible);
+}
+
+void Control::repaintNow()
+{
+    if (widget()->isVisible())
+        widget()->repaint();
+}
+
+} // namespace mnsx::platform

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/twips.h"
+
+#include <QFont>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace mnsx::platform {
+
+// What every control shares: a place in twips on its window's client area and a
+// visibility. The widget belongs to the window.
+class Control {
+public:
+    virtual ~Control() = default;
+    virtual QWidget* widget() const = 0;
+
+    TwipsRect geometry() const { return m_geometry; }
+    void setGeometry(const TwipsRect& rect);
+    void setFont(const QFont& font);
+    bool isVisible() const { return m_visible; }
+    void setVisible(bool visible);
+    // Paints the control now instead of at the next idle moment.
+    void repaintNow();
+
+protected:
+    void placeWidget();
+
+private:
+    TwipsRect m_geometry;
+    bool m_visible = true;
+};
+
+// Text written by the program or typed by the user; every write runs the change
+// handler before it returns, and tells the text's observer (the link).
+using ChangeHandler = std::function<void()>;
+using TextObserver = std::function<void(const std::string& text)>;
+
+} // namespace mnsx::platform

@@ -1,0 +1,212 @@
+#include "platform/form.h"
+
+#include "platform/keys.h"
+#include "platform/text.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QLayout>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QScreen>
+#include <QWindow>
+
+namespace mnsx::platform {
+
+class Form::Window : public QMainWindow {
+public:
+    explicit Window(Form& form) : m_form(form) {}
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        m_form.windowClosing();
+        event->accept();
+    }
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QMainWindow::resizeEvent(event);
+        if (m_form.resizeHandler)
+            m_form.resizeHandler();
+    }
+    void changeEvent(QEvent* event) override
+    {
+        QMainWindow::changeEvent(event);
+        if (event->type() == QEvent::WindowStateChange && m_form.resizeHandler)
+            m_form.resizeHandler();
+    }
+
+private:
+    Form& m_form;
+};
+
+Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption)
+{
+    auto* window = new Window(*this);
+    m_window = window;
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (design.minimizeBox)
+        flags |= Qt::WindowMinimizeButtonHint;
+    window->setWindowFlags(flags);
+    window->setWindowTitle(fromAnsi(design.caption));
+    window->setFont(design.font);
+
+    m_client = new QWidget(window);
+    m_client->setFixedSize(toPixels(design.clientWidth), toPixels(design.clientHeight));
+    if (design.background) {
+        QPalette palette = m_client->palette();
+        palette.setColor(QPalette::Window, *design.background);
+        m_client->setPalette(palette);
+        m_client->setAutoFillBackground(true);
+    }
+    window->setCentralWidget(m_client);
+    if (design.menuBar)
+        window->menuBar()->setNativeMenuBar(false);
+    window->layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+    if (design.keyPreview)
+        qApp->installEventFilter(this);
+}
+
+Form::~Form()
+{
+    if (m_window) {
+        m_window->setAttribute(Qt::WA_DeleteOnClose, false);
+        delete m_window.data();
+    }
+}
+
+QWidget* Form::window() const { return m_window.data(); }
+QMenuBar* Form::menuBar() const { return m_window ? m_window->menuBar() : nullptr; }
+
+void Form::setCaption(const std::string& caption)
+{
+    if (caption == m_caption)
+        return;
+    m_caption = caption;
+    if (m_window)
+        m_window->setWindowTitle(fromAnsi(caption));
+}
+
+void Form::move(double left, double top)
+{
+    if (m_window)
+        m_window->move(toPixels(left), toPixels(top));
+}
+
+int Form::outerWidth() const
+{
+    if (!m_window)
+        return 0;
+    m_window->ensurePolished();
+    m_window->adjustSize();
+    return toTwips(m_window->frameGeometry().width());
+}
+
+int Form::outerHeight() const
+{
+    if (!m_window)
+        return 0;
+    m_window->ensurePolished();
+    m_window->adjustSize();
+    return toTwips(m_window->frameGeometry().height());
+}
+
+int Form::screenWidth() { return toTwips(QGuiApplication::primaryScreen()->geometry().width()); }
+int Form::screenHeight() { return toTwips(QGuiApplication::primaryScreen()->geometry().height()); }
+
+void Form::show()
+{
+    if (m_window)
+        m_window->show();
+}
+
+void Form::showModal()
+{
+    if (!m_window)
+        return;
+    QEventLoop loop;
+    connect(this, &Form::closed, &loop, &QEventLoop::quit);
+    m_window->setWindowModality(Qt::ApplicationModal);
+    m_window->show();
+    m_window->activateWindow();
+    loop.exec(QEventLoop::DialogExec);
+}
+
+void Form::repaintNow()
+{
+    if (!m_window || !m_window->isVisible())
+        return;
+    // A window that has just been shown is not on the screen until the window system
+    // has mapped it; painting before that would be lost.
+    QWindow* handle = m_window->windowHandle();
+    if (handle && !handle->isExposed()) {
+        QElapsedTimer waited;
+        waited.start();
+        while (!handle->isExposed() && waited.elapsed() < 500)
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                            QEventLoop::WaitForMoreEvents, 10);
+    }
+    m_window->repaint();
+}
+
+void Form::unload()
+{
+    if (m_window)
+        m_window->close();
+}
+
+bool Form::isVisible() const { return m_window && m_window->isVisible(); }
+
+WindowState Form::windowState() const
+{
+    if (!m_window)
+        return WindowState::Normal;
+    if (m_window->isMinimized())
+        return WindowState::Minimized;
+    if (m_window->isMaximized())
+        return WindowState::Maximized;
+    return WindowState::Normal;
+}
+
+void Form::setWindowState(WindowState state)
+{
+    if (!m_window)
+        return;
+    switch (state) {
+    case WindowState::Normal: m_window->setWindowState(Qt::WindowNoState); break;
+    case WindowState::Minimized: m_window->setWindowState(Qt::WindowMinimized); break;
+    case WindowState::Maximized: m_window->setWindowState(Qt::WindowMaximized); break;
+    }
+}
+
+void Form::windowClosing()
+{
+    qApp->removeEventFilter(this);
+    if (unloadHandler)
+        unloadHandler();
+    emit closed();
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress || !keyDownHandler || !m_window)
+        return false;
+    // A key press travels up from the focused control to its parents; the window
+    // sees it once, on its first delivery.
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() != m_window)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus ? widget != focus : widget != m_window)
+        return false;
+    auto* key = static_cast<QKeyEvent*>(event);
+    keyDownHandler(virtualKeyCode(*key), modifierFlags(key->modifiers()));
+    return false;
+}
+
+} // namespace mnsx::platform

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "platform/twips.h"
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+class QMainWindow;
+class QMenuBar;
+class QWidget;
+
+namespace mnsx::platform {
+
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
+
+// A top-level window with a client area of a fixed size in twips, where controls are
+// placed; optionally a menu bar above it. Handlers run synchronously, as the window
+// system raises them: resize on every change of size or state (first show included),
+// key preview for every key pressed anywhere in the window before the focused control
+// sees it, unload when the window is closing.
+class Form : public QObject {
+    Q_OBJECT
+public:
+    struct Design {
+        std::string caption;
+        int clientWidth = 0; // twips
+        int clientHeight = 0;
+        QFont font;
+        bool menuBar = false;
+        bool keyPreview = false;
+        bool minimizeBox = true;
+        std::optional<QColor> background;
+    };
+
+    explicit Form(const Design& design);
+    ~Form() override;
+
+    QWidget* window() const;
+    QWidget* client() const { return m_client; }
+    QMenuBar* menuBar() const;
+    const QFont& font() const { return m_font; }
+
+    const std::string& caption() const { return m_caption; }
+    void setCaption(const std::string& caption);
+
+    // Moves the outer window to left/top (twips, half twips allowed) without resizing it.
+    void move(double left, double top);
+    int outerWidth() const; // twips, frame, title and menu bar included
+    int outerHeight() const;
+    static int screenWidth();
+    static int screenHeight();
+
+    void show();
+    // Shows the window modally and returns when it has closed.
+    void showModal();
+    // Paints whatever is out of date now instead of at the next idle moment.
+    void repaintNow();
+    // Closes the window: the unload handler runs, then the window is destroyed.
+    void unload();
+    bool isVisible() const;
+
+    WindowState windowState() const;
+    void setWindowState(WindowState state);
+
+    std::function<void()> resizeHandler;
+    std::function<void(int keyCode, int shift)> keyDownHandler;
+    std::function<void()> unloadHandler;
+
+signals:
+    void closed();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    class Window;
+    friend class Window;
+    void windowClosing();
+
+    QPointer<QMainWindow> m_window;
+    QWidget* m_client = nullptr;
+    QFont m_font;
+    std::string m_caption;
+};
+
+} // namespace mnsx::platform

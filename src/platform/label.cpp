@@ -1,0 +1,97 @@
+#include "platform/label.h"
+
+#include "platform/text.h"
+
+#include <QLabel>
+
+namespace mnsx::platform {
+
+namespace {
+// "&x" marks an access key and "&&" stands for "&". Without a control to pass the
+// focus to, the mark is dropped from the shown text.
+QString withoutAccessKeys(const QString& text)
+{
+    if (!text.contains(u'&'))
+        return text;
+    QString shown;
+    shown.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'&' && i + 1 < text.size())
+            ++i;
+        else if (text[i] == u'&')
+            continue;
+        shown.append(text[i]);
+    }
+    return shown;
+}
+} // namespace
+
+Label::Label(QWidget* parent, const std::string& caption)
+    : m_label(new QLabel(parent)), m_caption(caption)
+{
+    m_label->setTextFormat(Qt::PlainText);
+    m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    m_label->setWordWrap(true);
+    m_label->setFocusPolicy(Qt::NoFocus);
+    showCaption();
+}
+
+QWidget* Label::widget() const { return m_label; }
+
+void Label::setCaption(const std::string& caption)
+{
+    m_caption = caption;
+    showCaption();
+    if (observer)
+        observer(m_caption);
+    if (changeHandler)
+        changeHandler();
+}
+
+void Label::showCaption()
+{
+    const QString text = fromAnsi(m_caption);
+    m_label->setText(m_hasTarget ? text : withoutAccessKeys(text));
+}
+
+void Label::setAlignment(Alignment alignment)
+{
+    Qt::Alignment horizontal = Qt::AlignLeft;
+    if (alignment == Alignment::Centre)
+        horizontal = Qt::AlignHCenter;
+    else if (alignment == Alignment::Right)
+        horizontal = Qt::AlignRight;
+    m_label->setAlignment(horizontal | Qt::AlignTop);
+}
+
+void Label::setBorder(bool singleLine)
+{
+    m_label->setFrameStyle(singleLine ? (QFrame::Box | QFrame::Plain) : QFrame::NoFrame);
+    m_label->setLineWidth(1);
+}
+
+void Label::setTextColour(const QColor& colour)
+{
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    m_label->setPalette(palette);
+}
+
+void Label::setBackColour(const QColor& colour)
+{
+    QPalette palette = m_label->palette();
+    palette.setColor(QPalette::Window, colour);
+    m_label->setPalette(palette);
+    m_label->setAutoFillBackground(true);
+}
+
+void Label::setWordWrap(bool wrap) { m_label->setWordWrap(wrap); }
+
+void Label::setMnemonicTarget(QWidget* target)
+{
+    m_hasTarget = target != nullptr;
+    m_label->setBuddy(target);
+    showCaption();
+}
+
+} // namespace mnsx::platform

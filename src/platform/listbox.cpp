@@ -1,0 +1,66 @@
+#include "platform/listbox.h"
+
+#include "platform/text.h"
+
+#include <QListWidget>
+
+namespace mnsx::platform {
+
+ListBox::ListBox(QWidget* parent) : m_list(new QListWidget(parent))
+{
+    m_list->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_list->setSortingEnabled(false);
+    m_list->setUniformItemSizes(true);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The selection, not the current row, is what the user chose: focus alone
+    // moves the current row without selecting anything.
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list,
+                     [this] { userSelected(); });
+}
+
+QWidget* ListBox::widget() const { return m_list; }
+
+void ListBox::clear()
+{
+    const QSignalBlocker blocker(m_list);
+    m_list->clear();
+    m_items.clear();
+}
+
+void ListBox::addItem(const std::string& text)
+{
+    const QSignalBlocker blocker(m_list);
+    m_items.push_back(text);
+    m_list->addItem(fromAnsi(text));
+}
+
+int ListBox::count() const { return static_cast<int>(m_items.size()); }
+
+int ListBox::listIndex() const
+{
+    const auto selected = m_list->selectionModel()->selectedIndexes();
+    return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+bool ListBox::setListIndex(int position)
+{
+    if (position < 0 || position >= count())
+        return false;
+    {
+        const QSignalBlocker blocker(m_list);
+        m_list->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
+    }
+    // setCurrentRow under the blocker does not repaint the old and new rows.
+    m_list->viewport()->update();
+    if (clickHandler)
+        clickHandler();
+    return true;
+}
+
+void ListBox::userSelected()
+{
+    if (listIndex() >= 0 && clickHandler)
+        clickHandler();
+}
+
+} // namespace mnsx::platform

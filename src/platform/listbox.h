@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/control.h"
+
+#include <vector>
+
+class QListWidget;
+
+namespace mnsx::platform {
+
+// A list of entries in the order added, one selected at a time. A selection by the
+// program runs the click handler exactly as the user's does; clearing and appending
+// run nothing.
+class ListBox : public Control {
+public:
+    explicit ListBox(QWidget* parent);
+
+    QWidget* widget() const override;
+
+    void clear();
+    void addItem(const std::string& text);
+    int count() const;
+    const std::string& item(int position) const { return m_items.at(static_cast<size_t>(position)); }
+
+    // 0-based; -1 when nothing is selected.
+    int listIndex() const;
+    // Fails without effect for a position the list does not have.
+    [[nodiscard]] bool setListIndex(int position);
+
+    ChangeHandler clickHandler;
+
+private:
+    void userSelected();
+
+    QListWidget* m_list;
+    std::vector<std::string> m_items;
+};
+
+} // namespace mnsx::platform

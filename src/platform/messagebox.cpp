@@ -1,0 +1,30 @@
+#include "platform/messagebox.h"
+
+#include "platform/text.h"
+
+#include <QMessageBox>
+
+namespace mnsx::platform {
+
+int messageBox(QWidget* owner, const std::string& text, int style, const std::string& title)
+{
+    QString shown = fromAnsi(text);
+    shown.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    shown.replace(u'\r', u'\n');
+
+    QMessageBox box(owner);
+    box.setWindowTitle(fromAnsi(title));
+    box.setText(shown);
+    box.setTextFormat(Qt::PlainText);
+    box.setIcon((style & 0xF0) == MbIconInformation ? QMessageBox::Information
+                                                     : QMessageBox::NoIcon);
+    box.setStandardButtons(QMessageBox::Ok);
+    // The program's own text, exactly as built, for whoever inspects the box.
+    box.setProperty("mnsxText", QByteArray::fromStdString(text));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+    return 1;
+}
+
+} // namespace mnsx::platform

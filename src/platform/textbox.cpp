@@ -1,0 +1,105 @@
+#include "platform/textbox.h"
+
+#include "platform/text.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+namespace mnsx::platform {
+
+class TextBoxEdit : public QLineEdit {
+public:
+    TextBoxEdit(TextBox& box, QWidget* parent) : QLineEdit(parent), m_box(box)
+    {
+        connect(this, &QLineEdit::textEdited, this, [this] { m_box.userEdited(); });
+    }
+
+protected:
+    // QLineEdit claims Ctrl+C, Ctrl+V, Ctrl+Insert and Shift+Insert for its own
+    // selection. Here they belong to the window: the menu shortcuts and the window's
+    // key handler give them the Edit menu's meaning in every control.
+    static bool isWindowEditKey(QKeyEvent* key)
+    {
+        return key->matches(QKeySequence::Copy) || key->matches(QKeySequence::Paste);
+    }
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::ShortcutOverride &&
+            isWindowEditKey(static_cast<QKeyEvent*>(event))) {
+            event->ignore();
+            return false;
+        }
+        return QLineEdit::event(event);
+    }
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (isWindowEditKey(event)) {
+            event->ignore();
+            return;
+        }
+        QLineEdit::keyPressEvent(event);
+    }
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QLineEdit::focusInEvent(event);
+        if (m_box.gotFocusHandler)
+            m_box.gotFocusHandler();
+    }
+
+private:
+    TextBox& m_box;
+};
+
+TextBox::TextBox(QWidget* parent, const std::string& text)
+    : m_edit(new TextBoxEdit(*this, parent)), m_text(text)
+{
+    m_edit->setFrame(true);
+    m_edit->setMaxLength(std::numeric_limits<int>::max());
+    m_edit->setText(fromAnsi(text));
+}
+
+QWidget* TextBox::widget() const { return m_edit; }
+
+void TextBox::setText(const std::string& text)
+{
+    m_text = text;
+    {
+        const QSignalBlocker blocker(m_edit);
+        m_edit->setText(fromAnsi(text));
+    }
+    textWritten();
+}
+
+void TextBox::userEdited()
+{
+    m_text = toAnsi(m_edit->text());
+    textWritten();
+}
+
+void TextBox::textWritten()
+{
+    if (observer)
+        observer(m_text);
+    if (changeHandler)
+        changeHandler();
+}
+
+int TextBox::selStart() const
+{
+    return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+}
+
+int TextBox::selLength() const { return m_edit->hasSelectedText() ? m_edit->selectionLength() : 0; }
+
+void TextBox::setSelection(int start, int length)
+{
+    if (length > 0)
+        m_edit->setSelection(start, length);
+    else
+        m_edit->setCursorPosition(start);
+}
+
+void TextBox::setFocus() { m_edit->setFocus(Qt::OtherFocusReason); }
+
+} // namespace mnsx::platform
