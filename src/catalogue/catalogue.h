@@ -30,16 +30,24 @@ public:
     const std::string& unitName(int u, int c) const;
     const std::string& unitFactor(int u, int c) const;
 
+    // Positions outside the tables are ignored: nothing is ever stored beside them.
     void setCategoryName(int c, std::string name);
     void setUnit(int u, int c, std::string name, std::string factor);
 
-    // Units the lists can reach: positions before the first blank name.
+    // Units the lists can reach: positions before the first blank name (0 for a
+    // category number outside 1..MaxCategories).
     int listedUnitCount(int c) const;
 
+    // Empty once blanks are trimmed. Only the space counts as a blank, as the
+    // program's trimming removes spaces and nothing else: a name made of a tab is a
+    // real (if invisible) name and keeps the list going.
     static bool isBlankName(const std::string& name);
 
 private:
-    static bool inRange(int u, int c) { return u >= 1 && u <= MaxUnits && c >= 1 && c <= MaxCategories; }
+    static bool inRange(int u, int c)
+    {
+        return u >= 1 && u <= MaxUnits && c >= 1 && c <= MaxCategories;
+    }
     std::array<std::string, MaxCategories> m_categoryNames;
     std::array<std::array<std::string, MaxUnits>, MaxCategories> m_unitNames;
     std::array<std::array<std::string, MaxUnits>, MaxCategories> m_unitFactors;

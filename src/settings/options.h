@@ -10,11 +10,14 @@ namespace mnsx {
 // "AutoRounding" and "NeverRound", written as "-1" or "0".
 
 // Read at load: a 10-blank buffer, at most 9 characters of the value, the number
-// reader. A value that reads as non-zero sets the option; a missing file, section or
-// key, a word, or an unreadable number leaves it off.
+// reader. A value that reads as non-zero (-1, but also 1 or 0.5) sets the option, as
+// any non-zero number does when it becomes a check state; a missing file, section or
+// key, a word, 0, or a number too large to read leaves it off.
 RoundingOptions loadOptions(const std::string& iniPath);
 
-// Written at close, Auto Rounding first. Failures are ignored by the caller.
+// Written at close, Auto Rounding first, each as one profile write (so each is atomic
+// on its own). Both writes are tried; false when either failed. Failures are ignored
+// by the caller.
 bool saveOptions(const std::string& iniPath, RoundingOptions options);
 
 } // namespace mnsx

@@ -1,0 +1,258 @@
+#include "catalogue/catalogueloader.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace mnsx {
+
+namespace {
+
+// Reads the file's fields front to back. Past the end every byte reads as 0, so a
+// count or length there is 0 and a text is empty: a file cut short loads what it has.
+class FieldReader {
+public:
+    explicit FieldReader(std::span<const std::byte> bytes) : m_bytes(bytes) {}
+
+    std::int16_t readInt16()
+    {
+        const auto low = static_cast<std::uint16_t>(nextByte());
+        const auto high = static_cast<std::uint16_t>(nextByte());
+        return static_cast<std::int16_t>(low | (high << 8));
+    }
+
+    // length >= 0. A text cut by the end of the file keeps the bytes that are there.
+    std::string readText(int length)
+    {
+        const std::size_t available = m_bytes.size() - m_position;
+        const std::size_t taken = std::min(static_cast<std::size_t>(length), available);
+        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_position), taken);
+        m_position += taken;
+        return text;
+    }
+
+private:
+    unsigned char nextByte()
+    {
+        if (m_position >= m_bytes.size()) {
+            return 0;
+        }
+        return static_cast<unsigned char>(m_bytes[m_position++]);
+    }
+
+    std::span<const std::byte> m_bytes;
+    std::size_t m_position = 0;
+};
+
+LoadStatus failure(std::string message)
+{
+    return {false, std::move(message)};
+}
+
+std::string inFile(std::string_view source)
+{
+    return "The unit data file " + std::string(source);
+}
+
+// Every check comes before the store it guards, so a file that does not fit the
+// tables never writes beside them.
+LoadStatus readFields(std::span<const std::byte> bytes, std::string_view source,
+                      Catalogue& catalogue, ButtonColumns& columns)
+{
+    FieldReader reader(bytes);
+    const std::int16_t categoryCount = reader.readInt16();
+    if (categoryCount > Catalogue::MaxCategories) {
+        return failure(inFile(source) + " holds " + std::to_string(categoryCount) +
+                       " categories; at most " + std::to_string(Catalogue::MaxCategories) +
+                       " fit.");
+    }
+    catalogue.setCategoryCount(categoryCount);
+
+    auto readText = [&](std::string& text) -> bool {
+        const std::int16_t length = reader.readInt16();
+        if (length < 0) {
+            return false;
+        }
+        text = reader.readText(length);
+        return true;
+    };
+    auto negativeLength = [&](int category) {
+        return failure(inFile(source) + " has a negative text length in category " +
+                       std::to_string(category) + ".");
+    };
+
+    for (int i = 1; i <= categoryCount; ++i) {
+        std::string name;
+        if (!readText(name)) {
+            return negativeLength(i);
+        }
+        catalogue.setCategoryName(i, std::move(name));
+        const std::int16_t unitCount = reader.readInt16();
+        if (unitCount > Catalogue::MaxUnits) {
+            return failure(inFile(source) + " holds " + std::to_string(unitCount) +
+                           " units in category " + std::to_string(i) + "; at most " +
+                           std::to_string(Catalogue::MaxUnits) + " fit.");
+        }
+        for (int k = 1; k <= unitCount; ++k) {
+            std::string unitName;
+            std::string factor;
+            if (!readText(unitName) || !readText(factor)) {
+                return negativeLength(i);
+            }
+            catalogue.setUnit(k, i, std::move(unitName), std::move(factor));
+        }
+        if (!columns.AddCategoryButton(i, catalogue.categoryName(i))) {
+            return failure("The name of category " + std::to_string(i) + " in " +
+                           std::string(source) + " is too wide for the category buttons.");
+        }
+    }
+    return {};
+}
+
+// The last column, when it holds fewer than four buttons; after the file is closed.
+LoadStatus finishColumns(std::int16_t categoryCount, std::string_view source,
+                         ButtonColumns& columns)
+{
+    if (!columns.FinishButtonColumns(categoryCount)) {
+        return failure("The names of the last categories in " + std::string(source) +
+                       " are too wide for the category buttons (category " +
+                       std::to_string(categoryCount) + ").");
+    }
+    return {};
+}
+
+// One read of the whole file: the catalogue is small, and field-by-field reads from
+// the disk would cost far more than the parsing.
+bool readWholeFile(int fd, std::vector<std::byte>& bytes)
+{
+    struct stat info {};
+    if (fstat(fd, &info) != 0) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
+    std::size_t filled = 0;
+    for (;;) {
+        if (filled == bytes.size()) {
+            bytes.resize(bytes.size() * 2);
+        }
+        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
+        if (got < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        if (got == 0) {
+            break;
+        }
+        filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return true;
+}
+
+} // namespace
+
+LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
+                         ButtonColumns& columns)
+{
+    return readCatalogue(bytes, catalogue, columns, "in memory");
+}
+
+LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
+                         ButtonColumns& columns, std::string_view source)
+{
+    catalogue.resetUnitNames();
+    columns.reset();
+    LoadStatus status = readFields(bytes, source, catalogue, columns);
+    if (!status.ok) {
+        return status;
+    }
+    return finishColumns(catalogue.categoryCount(), source, columns);
+}
+
+LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonColumns& columns)
+{
+    catalogue.resetUnitNames();
+    columns.reset();
+
+    // Opening for reading creates a missing file, empty, and never truncates one.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        const std::string reason = std::strerror(errno);
+        std::error_code ec;
+        if (!std::filesystem::exists(path, ec)) {
+            return failure(inFile(path) + " is missing and cannot be created: " + reason + ".");
+        }
+        return failure(inFile(path) + " cannot be opened: " + reason + ".");
+    }
+    std::vector<std::byte> bytes;
+    const bool read = readWholeFile(fd, bytes);
+    const std::string reason = read ? std::string() : std::strerror(errno);
+    ::close(fd);
+    if (!read) {
+        return failure(inFile(path) + " cannot be read: " + reason + ".");
+    }
+
+    LoadStatus status = readFields(bytes, path, catalogue, columns);
+    if (!status.ok) {
+        return status;
+    }
+    return finishColumns(catalogue.categoryCount(), path, columns);
+}
+
+namespace {
+
+// The format states lengths as 16-bit signed numbers.
+constexpr std::size_t MaxTextLength = 32767;
+
+void writeInt16(std::string& out, int value)
+{
+    const auto bits = static_cast<std::uint16_t>(value);
+    out += static_cast<char>(bits & 0xFF);
+    out += static_cast<char>(bits >> 8);
+}
+
+void writeText(std::string& out, const std::string& text)
+{
+    const std::size_t length = std::min(text.size(), MaxTextLength);
+    writeInt16(out, static_cast<int>(length));
+    out.append(text, 0, length);
+}
+
+// A cell that loading never filled: a single-blank name and no factor.
+bool isUnloadedCell(const Catalogue& catalogue, int u, int c)
+{
+    return catalogue.unitName(u, c) == " " && catalogue.unitFactor(u, c).empty();
+}
+
+} // namespace
+
+std::string writeCatalogue(const Catalogue& catalogue)
+{
+    std::string out;
+    const int categoryCount = std::min<int>(catalogue.categoryCount(), Catalogue::MaxCategories);
+    writeInt16(out, categoryCount);
+    for (int c = 1; c <= categoryCount; ++c) {
+        writeText(out, catalogue.categoryName(c));
+        int unitCount = Catalogue::MaxUnits;
+        while (unitCount > 0 && isUnloadedCell(catalogue, unitCount, c)) {
+            --unitCount;
+        }
+        writeInt16(out, unitCount);
+        for (int u = 1; u <= unitCount; ++u) {
+            writeText(out, catalogue.unitName(u, c));
+            writeText(out, catalogue.unitFactor(u, c));
+        }
+    }
+    return out;
+}
+
+} // namespace mnsx

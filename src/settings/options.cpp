@@ -1,0 +1,65 @@
+#include "settings/options.h"
+
+#include "conversion/numberreader.h"
+#include "settings/profile.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <string_view>
+
+namespace mnsx {
+
+namespace {
+
+constexpr std::string_view Section = "Options";
+constexpr std::string_view AutoRoundingKey = "AutoRounding";
+constexpr std::string_view NeverRoundKey = "NeverRound";
+constexpr std::size_t BufferSize = 10;
+
+// The read as the profile function does it: a buffer of blanks, the value copied in
+// and ended by a NUL, and the number reader stopping at that NUL. A NUL inside the
+// stored value therefore ends the number there too.
+bool readCheckState(std::string_view key, const std::string& iniPath)
+{
+    std::array<char, BufferSize> buffer;
+    buffer.fill(' ');
+    const std::string value =
+        profile::getPrivateProfileString(Section, key, "0", BufferSize, iniPath);
+    const std::size_t copied = std::min(value.size(), BufferSize - 1);
+    std::copy_n(value.begin(), copied, buffer.begin());
+    buffer[copied] = '\0';
+    const std::string_view text(buffer.data(), std::string_view(buffer.data()).size());
+
+    // A check state takes any non-zero number as set, as -1 is; a number too large to
+    // read leaves the option off, as its failing assignment is skipped.
+    const std::optional<double> number = readNumber(text);
+    return number && *number != 0.0;
+}
+
+std::string_view checkStateText(bool checked)
+{
+    return checked ? "-1" : "0";
+}
+
+} // namespace
+
+RoundingOptions loadOptions(const std::string& iniPath)
+{
+    RoundingOptions options;
+    options.autoRounding = readCheckState(AutoRoundingKey, iniPath);
+    options.neverRound = readCheckState(NeverRoundKey, iniPath);
+    return options;
+}
+
+bool saveOptions(const std::string& iniPath, RoundingOptions options)
+{
+    // Both writes are tried; a failing first one does not keep the second from its turn.
+    const bool autoWritten = profile::writePrivateProfileString(
+        Section, AutoRoundingKey, checkStateText(options.autoRounding), iniPath);
+    const bool neverWritten = profile::writePrivateProfileString(
+        Section, NeverRoundKey, checkStateText(options.neverRound), iniPath);
+    return autoWritten && neverWritten;
+}
+
+} // namespace mnsx

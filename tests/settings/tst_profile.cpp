@@ -1,0 +1,301 @@
+#include "settings/profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+namespace profile = mnsx::profile;
+
+namespace {
+
+std::string_view view(const QByteArray& bytes)
+{
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+        file.write(bytes) != bytes.size()) {
+        qFatal("cannot write %s", qPrintable(path));
+    }
+}
+
+} // namespace
+
+class TestProfile : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void readsValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("section");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<int>("bufferSize");
+        QTest::addColumn<QByteArray>("value");
+
+        const QByteArray options = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
+        QTest::newRow("plain key") << options << QByteArray("Options") << QByteArray("NeverRound")
+                                   << 10 << QByteArray("0");
+        QTest::newRow("section and key in other case")
+            << options << QByteArray("OPTIONS") << QByteArray("autorounding") << 10
+            << QByteArray("-1");
+        QTest::newRow("missing key gives the default")
+            << options << QByteArray("Options") << QByteArray("Other") << 10 << QByteArray("dflt");
+        QTest::newRow("missing section gives the default")
+            << options << QByteArray("Window") << QByteArray("NeverRound") << 10
+            << QByteArray("dflt");
+        QTest::newRow("empty file gives the default")
+            << QByteArray() << QByteArray("Options") << QByteArray("NeverRound") << 10
+            << QByteArray("dflt");
+        QTest::newRow("key in another section is not seen")
+            << QByteArray("[Window]\nNeverRound=-1\n[Options]\nA=1\n") << QByteArray("Options")
+            << QByteArray("NeverRound") << 10 << QByteArray("dflt");
+        QTest::newRow("key before any section is not seen")
+            << QByteArray("NeverRound=-1\n[Options]\n") << QByteArray("Options")
+            << QByteArray("NeverRound") << 10 << QByteArray("dflt");
+        QTest::newRow("blanks and tabs around key and value dropped")
+            << QByteArray("  [ Options ]  \n \t NeverRound \t=\t -1 \t\n") << QByteArray("Options")
+            << QByteArray("NeverRound") << 10 << QByteArray("-1");
+        QTest::newRow("double quotes around the value dropped")
+            << QByteArray("[Options]\nK= \" a b \" \n") << QByteArray("Options") << QByteArray("K")
+            << 20 << QByteArray(" a b ");
+        QTest::newRow("single quotes around the value dropped")
+            << QByteArray("[Options]\nK='x'\n") << QByteArray("Options") << QByteArray("K") << 20
+            << QByteArray("x");
+        QTest::newRow("mismatched quotes kept")
+            << QByteArray("[Options]\nK=\"x'\n") << QByteArray("Options") << QByteArray("K") << 20
+            << QByteArray("\"x'");
+        QTest::newRow("a lone quote kept")
+            << QByteArray("[Options]\nK=\"\n") << QByteArray("Options") << QByteArray("K") << 20
+            << QByteArray("\"");
+        QTest::newRow("inner quotes kept")
+            << QByteArray("[Options]\nK=a \"b\"\n") << QByteArray("Options") << QByteArray("K")
+            << 20 << QByteArray("a \"b\"");
+        QTest::newRow("value holding = keeps it")
+            << QByteArray("[Options]\nK=a=b\n") << QByteArray("Options") << QByteArray("K") << 20
+            << QByteArray("a=b");
+        QTest::newRow("empty value is no default")
+            << QByteArray("[Options]\nK=\n") << QByteArray("Options") << QByteArray("K") << 20
+            << QByteArray("");
+        QTest::newRow("comment line is no key")
+            << QByteArray("[Options]\n;K=1\nK=2\n") << QByteArray("Options") << QByteArray(";K")
+            << 20 << QByteArray("dflt");
+        QTest::newRow("CR LF endings leave no CR in the value")
+            << QByteArray("[Options]\r\nNeverRound=-1\r\nA=0\r\n") << QByteArray("Options")
+            << QByteArray("NeverRound") << 10 << QByteArray("-1");
+        QTest::newRow("no newline after the last value")
+            << QByteArray("[Options]\nNeverRound=-1") << QByteArray("Options")
+            << QByteArray("NeverRound") << 10 << QByteArray("-1");
+        QTest::newRow("first of two keys wins")
+            << QByteArray("[Options]\nK=1\nk=2\n") << QByteArray("Options") << QByteArray("K") << 10
+            << QByteArray("1");
+        QTest::newRow("first of two sections wins, even without the key")
+            << QByteArray("[Options]\nA=1\n[options]\nK=2\n") << QByteArray("Options")
+            << QByteArray("K") << 10 << QByteArray("dflt");
+        QTest::newRow("a line without ] opens no section")
+            << QByteArray("[Window]\n[Options\nK=1\n") << QByteArray("Options") << QByteArray("K")
+            << 10 << QByteArray("dflt");
+        QTest::newRow("buffer of 10 takes 9 characters")
+            << QByteArray("[Options]\nK=1234567890AB\n") << QByteArray("Options") << QByteArray("K")
+            << 10 << QByteArray("123456789");
+        QTest::newRow("buffer of 1 takes nothing")
+            << QByteArray("[Options]\nK=123\n") << QByteArray("Options") << QByteArray("K") << 1
+            << QByteArray("");
+        QTest::newRow("buffer of 0 takes nothing")
+            << QByteArray("[Options]\nK=123\n") << QByteArray("Options") << QByteArray("K") << 0
+            << QByteArray("");
+        QTest::newRow("default cut to the buffer too")
+            << QByteArray() << QByteArray("Options") << QByteArray("K") << 3 << QByteArray("df");
+    }
+
+    void readsValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, section);
+        QFETCH(QByteArray, key);
+        QFETCH(int, bufferSize);
+        QFETCH(QByteArray, value);
+        const std::string read = profile::profileValue(
+            view(content), view(section), view(key), "dflt", static_cast<std::size_t>(bufferSize));
+        QCOMPARE(QByteArray::fromStdString(read), value);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        writeAll(path, content);
+        QCOMPARE(QByteArray::fromStdString(profile::getPrivateProfileString(
+                     view(section), view(key), "dflt", static_cast<std::size_t>(bufferSize),
+                     path.toStdString())),
+                 value);
+    }
+
+    void writesValues_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QByteArray>("key");
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QByteArray>("written");
+
+        QTest::newRow("empty file gets section and key")
+            << QByteArray() << QByteArray("AutoRounding") << QByteArray("0")
+            << QByteArray("[Options]\nAutoRounding=0\n");
+        QTest::newRow("value replaced, key spelling and blanks kept")
+            << QByteArray("[OPTIONS]\n  autoROUNDING = 0  \nX=1\n") << QByteArray("AutoRounding")
+            << QByteArray("-1") << QByteArray("[OPTIONS]\n  autoROUNDING = -1\nX=1\n");
+        QTest::newRow("empty value replaced")
+            << QByteArray("[Options]\nK=   \n") << QByteArray("K") << QByteArray("-1")
+            << QByteArray("[Options]\nK=-1\n");
+        QTest::newRow("CR LF line keeps its ending")
+            << QByteArray("[Options]\r\nK=0\r\n") << QByteArray("K") << QByteArray("-1")
+            << QByteArray("[Options]\r\nK=-1\r\n");
+        QTest::newRow("last line without newline stays so")
+            << QByteArray("[Options]\nK=0") << QByteArray("K") << QByteArray("-1")
+            << QByteArray("[Options]\nK=-1");
+        QTest::newRow("missing key after the last non-blank line of the section")
+            << QByteArray("[Options]\nA=1\n; note\n\n\n[Next]\nK=5\n") << QByteArray("K")
+            << QByteArray("-1") << QByteArray("[Options]\nA=1\n; note\nK=-1\n\n\n[Next]\nK=5\n");
+        QTest::newRow("missing key in the last section without newline")
+            << QByteArray("[Options]\nA=1") << QByteArray("K") << QByteArray("0")
+            << QByteArray("[Options]\nA=1\nK=0\n");
+        QTest::newRow("missing key in an empty section")
+            << QByteArray("[Options]\n[Next]\n") << QByteArray("K") << QByteArray("0")
+            << QByteArray("[Options]\nK=0\n[Next]\n");
+        QTest::newRow("missing key in a CR LF file")
+            << QByteArray("[Options]\r\nA=1\r\n") << QByteArray("K") << QByteArray("0")
+            << QByteArray("[Options]\r\nA=1\r\nK=0\r\n");
+        QTest::newRow("missing section appended after a line without newline")
+            << QByteArray("[Window]\nLeft=1") << QByteArray("K") << QByteArray("0")
+            << QByteArray("[Window]\nLeft=1\n[Options]\nK=0\n");
+        QTest::newRow("missing section appended in CR LF")
+            << QByteArray("; c\r\n[Window]\nLeft=1\n") << QByteArray("K") << QByteArray("0")
+            << QByteArray("; c\r\n[Window]\nLeft=1\n[Options]\r\nK=0\r\n");
+        QTest::newRow("first of duplicated sections written")
+            << QByteArray("[Options]\nA=1\n[options]\nK=2\n") << QByteArray("K") << QByteArray("3")
+            << QByteArray("[Options]\nA=1\nK=3\n[options]\nK=2\n");
+        QTest::newRow("first of duplicated keys written")
+            << QByteArray("[Options]\nK=1\nK=2\n") << QByteArray("K") << QByteArray("3")
+            << QByteArray("[Options]\nK=3\nK=2\n");
+        QTest::newRow("a commented-out key is left alone")
+            << QByteArray("[Options]\n;K=1\n") << QByteArray("K") << QByteArray("0")
+            << QByteArray("[Options]\n;K=1\nK=0\n");
+        QTest::newRow("a line break in the value ends it")
+            << QByteArray() << QByteArray("K") << QByteArray("1\n[Evil]")
+            << QByteArray("[Options]\nK=1\n");
+    }
+
+    void writesValues()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QByteArray, key);
+        QFETCH(QByteArray, value);
+        QFETCH(QByteArray, written);
+        QCOMPARE(QByteArray::fromStdString(
+                     profile::withProfileValue(view(content), "Options", view(key), view(value))),
+                 written);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        if (!content.isEmpty()) {
+            writeAll(path, content);
+        }
+        QVERIFY(profile::writePrivateProfileString("Options", view(key), view(value),
+                                                   path.toStdString()));
+        QCOMPARE(readAll(path), written);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"MNSX.INI"}); // no temporary file left behind
+    }
+
+    void anUnreadablePathGivesTheDefaultAndRefusesTheWrite_data()
+    {
+        QTest::addColumn<QString>("relativePath");
+        QTest::newRow("a folder") << "folder";
+        QTest::newRow("in a missing folder") << "missing/MNSX.INI";
+        QTest::newRow("below a regular file") << "file/MNSX.INI";
+    }
+
+    void anUnreadablePathGivesTheDefaultAndRefusesTheWrite()
+    {
+        QFETCH(QString, relativePath);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("folder"));
+        writeAll(dir.filePath("folder/inside"), "[Options]\nK=1\n");
+        writeAll(dir.filePath("file"), "[Options]\nK=1\n");
+        const std::string path = dir.filePath(relativePath).toStdString();
+
+        QCOMPARE(QByteArray::fromStdString(
+                     profile::getPrivateProfileString("Options", "K", "0", 10, path)),
+                 QByteArray("0"));
+        QVERIFY(!profile::writePrivateProfileString("Options", "K", "-1", path));
+
+        QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
+        QCOMPARE(readAll(dir.filePath("folder/inside")), QByteArray("[Options]\nK=1\n"));
+        QCOMPARE(readAll(dir.filePath("file")), QByteArray("[Options]\nK=1\n"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 (QStringList{"file", "folder"}));
+        QCOMPARE(QDir(dir.filePath("folder")).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{"inside"});
+    }
+
+    void theWriteKeepsPermissionBits()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        writeAll(path, "[Options]\nK=0\n");
+        QCOMPARE(::chmod(path.toLocal8Bit().constData(), 0640), 0);
+        QVERIFY(profile::writePrivateProfileString("Options", "K", "-1", path.toStdString()));
+        struct stat info {};
+        QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0640));
+        QCOMPARE(readAll(path), QByteArray("[Options]\nK=-1\n"));
+    }
+
+    void aWriteThroughASymbolicLinkReplacesItsTarget()
+    {
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("real"));
+        const QString target = dir.filePath("real/MNSX.INI");
+        const QString link = dir.filePath("MNSX.INI");
+        writeAll(target, "[Options]\nK=0\n");
+        QVERIFY(QFile::link(target, link));
+        QVERIFY(profile::writePrivateProfileString("Options", "K", "-1", link.toStdString()));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readAll(target), QByteArray("[Options]\nK=-1\n"));
+    }
+
+    void copesWithAHugeFile()
+    {
+        QByteArray content;
+        content.reserve(20 << 20);
+        for (int s = 0; s < 100000; ++s) {
+            content += "[Section" + QByteArray::number(s) + "]\nKey=" + QByteArray(180, 'v') + "\n";
+        }
+        content += "[Options]\nNeverRound=-1"; // at the very end, without a newline
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        writeAll(path, content);
+        QCOMPARE(QByteArray::fromStdString(profile::getPrivateProfileString(
+                     "Options", "NeverRound", "0", 10, path.toStdString())),
+                 QByteArray("-1"));
+        QVERIFY(
+            profile::writePrivateProfileString("Options", "AutoRounding", "0", path.toStdString()));
+        QCOMPARE(readAll(path), content + "\nAutoRounding=0\n");
+    }
+};
+
+QTEST_APPLESS_MAIN(TestProfile)
+#include "tst_profile.moc"
