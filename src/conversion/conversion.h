@@ -9,6 +9,9 @@ namespace mnsx {
 
 inline constexpr int TemperatureCategory = 7;
 
+// The result label's text for a result beyond the range of a double.
+inline constexpr std::string_view OutOfRangeText = "Out of range";
+
 struct RoundingOptions {
     bool autoRounding = false;
     bool neverRound = false;
@@ -35,7 +38,9 @@ struct ConversionInput {
 };
 
 // The arithmetic and rendering of one UpdateConversion: updates the held results and
-// returns the text for the result label.
+// returns the text for the result label. That text is empty when the source unit's factor
+// reads as zero (nothing is converted), OutOfRangeText when the result is beyond the range
+// of a double, and the full rendering whenever the result is beyond the fixed-point range.
 std::string convert(const ConversionInput& input, ConversionResults& results);
 
 // The rendering choice for a general (non-Temperature) result.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <optional>
 
@@ -36,8 +35,13 @@ public:
     std::optional<Fixed> plus(Fixed other) const;
     std::optional<Fixed> minus(Fixed other) const;
 
+    // Written out rather than a defaulted <=>: <compare> makes moc 6.4 fail on every
+    // Q_OBJECT file that includes this header.
     friend constexpr bool operator==(Fixed, Fixed) = default;
-    friend constexpr auto operator<=>(Fixed, Fixed) = default;
+    friend constexpr bool operator<(Fixed a, Fixed b) { return a.m_count < b.m_count; }
+    friend constexpr bool operator<=(Fixed a, Fixed b) { return a.m_count <= b.m_count; }
+    friend constexpr bool operator>(Fixed a, Fixed b) { return a.m_count > b.m_count; }
+    friend constexpr bool operator>=(Fixed a, Fixed b) { return a.m_count >= b.m_count; }
 
 private:
     std::int64_t m_count = 0;

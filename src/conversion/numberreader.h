@@ -13,7 +13,8 @@ namespace mnsx {
 // digits with at most one ".", and an optional exponent (E or D in either case, an
 // optional sign, digits); or, after &H or &O, a whole number in hexadecimal or octal.
 // Reading stops at the first character that cannot continue the number. A text with
-// no number reads as 0. "." is the decimal point whatever the locale.
+// no number reads as 0; so does a sign before &H or &O, which the prefixes do not take.
+// "." is the decimal point whatever the locale.
 //
 // The result is the correctly rounded double of the digits read. The only failure is a
 // number beyond the range of a double, reported as std::nullopt. A number too small to
