@@ -37,13 +37,15 @@ public:
     void addItem(Item item);
 
     // Registers the object and claims the bus name without taking it from an owner.
-    // On failure the program goes on without a link; the reason is in errorString().
+    // On failure the program goes on without a link; the reason is in errorString(), a
+    // phrase that starts in lower case, to follow "running without a link: ".
     bool start(const QDBusConnection& bus);
     void stop();
     bool isRunning() const { return m_running; }
     QString errorString() const { return m_error; }
 
-    // Called by the window after every write of an item's control: sends Changed.
+    // Called by the window after every write of an item's control: sends Changed with the
+    // item's own spelling. Nothing is sent while stopped, nor for a name that is no item.
     void notifyChanged(const std::string& itemName, const std::string& text);
 
     // The D-Bus side calls these.
