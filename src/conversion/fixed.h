@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 
@@ -35,13 +36,8 @@ public:
     std::optional<Fixed> plus(Fixed other) const;
     std::optional<Fixed> minus(Fixed other) const;
 
-    // Written out rather than a defaulted <=>: <compare> makes moc 6.4 fail on every
-    // Q_OBJECT file that includes this header.
     friend constexpr bool operator==(Fixed, Fixed) = default;
-    friend constexpr bool operator<(Fixed a, Fixed b) { return a.m_count < b.m_count; }
-    friend constexpr bool operator<=(Fixed a, Fixed b) { return a.m_count <= b.m_count; }
-    friend constexpr bool operator>(Fixed a, Fixed b) { return a.m_count > b.m_count; }
-    friend constexpr bool operator>=(Fixed a, Fixed b) { return a.m_count >= b.m_count; }
+    friend constexpr auto operator<=>(Fixed, Fixed) = default;
 
 private:
     std::int64_t m_count = 0;
