@@ -1,0 +1,73 @@
+#pragma once
+
+#include "catalogue/buttoncolumns.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueloader.h"
+#include "catalogue/windows1252.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+
+#include <memory>
+#include <span>
+#include <string>
+
+namespace mnsx::test {
+
+// Where the build puts the tool and the compiled standard catalogue, and where the
+// catalogue's sources live.
+inline QString binDir()
+{
+    return QStringLiteral(MNSX_BIN_DIR);
+}
+inline QString toolPath()
+{
+    return binDir() + QStringLiteral("/mnsx-dat");
+}
+inline QString standardDatPath()
+{
+    return binDir() + QStringLiteral("/MNSX.DAT");
+}
+inline QString dataDir()
+{
+    return QStringLiteral(MNSX_DATA_DIR);
+}
+
+class IgnoringButtonHost : public ButtonColumnHost {
+public:
+    void createButton(int) override {}
+    void setButtonCaption(int, const std::string&) override {}
+    int measureText(const std::string&) override { return 0; }
+    void placeButton(int, int, int, int) override {}
+};
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The data file as the program loads it; nullptr when it cannot be read or is refused.
+inline std::unique_ptr<Catalogue> loadCatalogueBytes(const QByteArray& bytes)
+{
+    auto catalogue = std::make_unique<Catalogue>();
+    IgnoringButtonHost host;
+    ButtonColumns columns(host);
+    const auto span = std::as_bytes(std::span(bytes.constData(), bytes.size()));
+    return readCatalogue(span, *catalogue, columns).ok ? std::move(catalogue) : nullptr;
+}
+
+inline std::unique_ptr<Catalogue> loadStandardCatalogue()
+{
+    const QByteArray bytes = readAll(standardDatPath());
+    return bytes.isEmpty() ? nullptr : loadCatalogueBytes(bytes);
+}
+
+// Catalogue texts are Windows-1252; the sources and the test's messages are UTF-8.
+inline QString shown(const std::string& bytes)
+{
+    return QString::fromStdString(windows1252ToUtf8(bytes));
+}
+
+} // namespace mnsx::test
