@@ -172,7 +172,6 @@ bool MensurixForm::Form_Load()
     }
     setTabOrder(); // buttons made while loading join the keyboard order
     startupTrace("catalogue loaded");
-    startLink();
 
     LinkEcho = true;
     m_controls.SetAmt->setCaption("1");
@@ -189,6 +188,9 @@ bool MensurixForm::Form_Load()
     CVButton_Click(1);
     startupTrace("first conversion");
     FromAmt_GotFocus();
+    // Served from here on: the first showing may pass through the event loop while it
+    // waits for the window system, and no client must reach a half-selected category.
+    startLink();
     return true;
 }
 
