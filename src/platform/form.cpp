@@ -98,22 +98,31 @@ void Form::move(double left, double top)
         m_window->move(toPixels(left), toPixels(top));
 }
 
+namespace {
+// A window that has never been shown has no platform window yet, and so no frame:
+// its frame geometry would be the bare client and menu bar. Creating the (still
+// hidden) platform window gives the frame whatever margins the platform can tell.
+QRect outerFrame(QMainWindow& window)
+{
+    window.ensurePolished();
+    window.adjustSize();
+    (void)window.winId();
+    return window.frameGeometry();
+}
+} // namespace
+
 int Form::outerWidth() const
 {
     if (!m_window)
         return 0;
-    m_window->ensurePolished();
-    m_window->adjustSize();
-    return toTwips(m_window->frameGeometry().width());
+    return toTwips(outerFrame(*m_window).width());
 }
 
 int Form::outerHeight() const
 {
     if (!m_window)
         return 0;
-    m_window->ensurePolished();
-    m_window->adjustSize();
-    return toTwips(m_window->frameGeometry().height());
+    return toTwips(outerFrame(*m_window).height());
 }
 
 int Form::screenWidth() { return toTwips(QGuiApplication::primaryScreen()->geometry().width()); }
@@ -129,12 +138,17 @@ void Form::showModal()
 {
     if (!m_window)
         return;
+    // The window that was active takes input again when the modal one closes, as an
+    // owner does; the window system alone may leave no window active.
+    const QPointer<QWidget> previous = QApplication::activeWindow();
     QEventLoop loop;
     connect(this, &Form::closed, &loop, &QEventLoop::quit);
     m_window->setWindowModality(Qt::ApplicationModal);
     m_window->show();
     m_window->activateWindow();
     loop.exec(QEventLoop::DialogExec);
+    if (previous && previous->isVisible())
+        previous->activateWindow();
 }
 
 void Form::repaintNow()

@@ -2,11 +2,32 @@
 
 #include "platform/text.h"
 
+#include <QKeyEvent>
 #include <QListWidget>
 
 namespace mnsx::platform {
 
-ListBox::ListBox(QWidget* parent) : m_list(new QListWidget(parent))
+namespace {
+// QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
+// Here those keys belong to the window: its key handler and the Edit menu give them
+// the Edit menu's meaning in every control, and the list must not copy over it.
+class ListBoxWidget : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Copy)) {
+            event->ignore();
+            return;
+        }
+        QListWidget::keyPressEvent(event);
+    }
+};
+} // namespace
+
+ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
 {
     m_list->setSelectionMode(QAbstractItemView::SingleSelection);
     m_list->setSortingEnabled(false);

@@ -1,0 +1,296 @@
+// Edit > Copy and Paste, their shortcut keys and the window's Insert keys, from every
+// kind of control: the clipboard gets exactly the result, and a paste replaces the
+// whole amount.
+
+#include "appfixture.h"
+#include "modalwatch.h"
+#include "writelog.h"
+
+#include "platform/keys.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTest>
+
+using namespace mnsx;
+using namespace mnsx::uitest;
+
+namespace {
+
+QWidget* controlWidget(MensurixForm& form, const QString& name)
+{
+    if (name == QLatin1String("FromAmt"))
+        return amountEdit(form);
+    if (name == QLatin1String("From"))
+        return fromList(form);
+    if (name == QLatin1String("Too"))
+        return tooList(form);
+    return categoryButton(form, 3);
+}
+
+// Something of every kind, so that a copy must discard it all.
+void fillClipboard()
+{
+    auto* data = new QMimeData;
+    data->setText(QStringLiteral("old text"));
+    data->setHtml(QStringLiteral("<b>old</b>"));
+    data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+    QGuiApplication::clipboard()->setMimeData(data);
+}
+
+QStringList clipboardFormats()
+{
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    return data ? data->formats() : QStringList();
+}
+
+// Opens a drop-down of the menu bar with its access key and chooses an item with its own.
+void chooseFromMenu(QWidget* focus, Qt::Key menuKey, Qt::Key itemKey)
+{
+    QTest::keyClick(focus, menuKey, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY2(qobject_cast<QMenu*>(popup), "the drop-down did not open");
+    QTest::keyClick(popup, itemKey);
+    QVERIFY(!QApplication::activePopupWidget());
+}
+
+} // namespace
+
+class TestEdit : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ModalWatch> m_watch;
+
+    // Started, with the amount "12" and only its first character selected: a box that
+    // copied or pasted its own selection would be caught.
+    std::unique_ptr<MensurixForm> startWithPartSelected(const AppFolder& folder)
+    {
+        auto form = startMainWindow(folder);
+        if (!form)
+            return nullptr;
+        QTest::keyClicks(amountEdit(*form), "12");
+        amountEdit(*form)->setSelection(0, 1);
+        return form;
+    }
+
+private slots:
+    void initTestCase() { initApplication(); }
+    void init() { m_watch = std::make_unique<ModalWatch>(); }
+    void cleanup()
+    {
+        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
+        m_watch.reset();
+    }
+
+    void copy_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("throughTheMenu");
+        const int ctrl = int(Qt::ControlModifier);
+        for (const char* focus : {"FromAmt", "From", "Too", "CVButton"}) {
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+C in %1").arg(focus)))
+                << focus << int(Qt::Key_C) << ctrl << false;
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Insert in %1").arg(focus)))
+                << focus << int(Qt::Key_Insert) << ctrl << false;
+        }
+        QTest::newRow("Alt+E, C in FromAmt") << "FromAmt" << int(Qt::Key_C) << 0 << true;
+        QTest::newRow("Alt+E, C in Too") << "Too" << int(Qt::Key_C) << 0 << true;
+    }
+    void copy()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, throughTheMenu);
+        AppFolder folder(smallCatalogue());
+        auto form = startWithPartSelected(folder);
+        QVERIFY(form);
+        QWidget* widget = controlWidget(*form, focus);
+        widget->setFocus(Qt::OtherFocusReason);
+        if (focus == QLatin1String("FromAmt"))
+            amountEdit(*form)->setSelection(0, 1);
+        fillClipboard();
+
+        if (throughTheMenu)
+            chooseFromMenu(widget, Qt::Key_E, Qt::Key(key));
+        else
+            QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("39.3701")); // 12 m in ft
+        QCOMPARE(clipboardFormats(), QStringList{"text/plain"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("39.3701"));
+        QCOMPARE(amountEdit(*form)->text(), QStringLiteral("12")); // the box is untouched
+    }
+
+    void copyOfAnEmptyResultPutsAnEmptyText()
+    {
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        form->controls().ToAmt->setCaption("");
+        fillClipboard();
+        QTest::keyClick(amountEdit(*form), Qt::Key_C, Qt::ControlModifier);
+        QCOMPARE(clipboardFormats(), QStringList{"text/plain"});
+        QCOMPARE(QGuiApplication::clipboard()->text(), QString());
+    }
+
+    void paste_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("throughTheMenu");
+        for (const char* focus : {"FromAmt", "From", "Too", "CVButton"}) {
+            QTest::newRow(qPrintable(QStringLiteral("Ctrl+V in %1").arg(focus)))
+                << focus << int(Qt::Key_V) << int(Qt::ControlModifier) << false;
+            QTest::newRow(qPrintable(QStringLiteral("Shift+Insert in %1").arg(focus)))
+                << focus << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
+        }
+        QTest::newRow("Alt+E, P in FromAmt") << "FromAmt" << int(Qt::Key_P) << 0 << true;
+        QTest::newRow("Alt+E, P in From") << "From" << int(Qt::Key_P) << 0 << true;
+    }
+    void paste()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(bool, throughTheMenu);
+        AppFolder folder(smallCatalogue());
+        auto form = startWithPartSelected(folder);
+        QVERIFY(form);
+        QWidget* widget = controlWidget(*form, focus);
+        widget->setFocus(Qt::OtherFocusReason);
+        if (focus == QLatin1String("FromAmt"))
+            amountEdit(*form)->setSelection(0, 1);
+        QGuiApplication::clipboard()->setText(QStringLiteral("2.5 kg"));
+        WriteLog log(*form);
+
+        if (throughTheMenu)
+            chooseFromMenu(widget, Qt::Key_E, Qt::Key(key));
+        else
+            QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+        // One write of the whole text: the box did not paste at its caret as well.
+        QCOMPARE(log.textsOf("FromAmt"), QStringList{"2.5 kg"});
+        QCOMPARE(amountEdit(*form)->text(), QStringLiteral("2.5 kg"));
+        QCOMPARE(qs(form->controls().SetAmt->caption()), QStringLiteral("2.5 kg"));
+        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("8.2021")); // 2.5 m in ft
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2.5 kg"));
+    }
+
+    void pasteWithoutTextDoesNothing_data()
+    {
+        QTest::addColumn<QString>("contents");
+        QTest::newRow("an image only") << "image";
+        QTest::newRow("an empty clipboard") << "empty";
+    }
+    void pasteWithoutTextDoesNothing()
+    {
+        QFETCH(QString, contents);
+        AppFolder folder(smallCatalogue());
+        auto form = startWithPartSelected(folder);
+        QVERIFY(form);
+        if (contents == QLatin1String("image")) {
+            auto* data = new QMimeData;
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+            QGuiApplication::clipboard()->setMimeData(data);
+        } else {
+            QGuiApplication::clipboard()->clear();
+        }
+        WriteLog log(*form);
+        QTest::keyClick(amountEdit(*form), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(amountEdit(*form), Qt::Key_Insert, Qt::ShiftModifier);
+        form->menus().MPaste->click();
+        QVERIFY(log.writes().empty());
+        QCOMPARE(amountEdit(*form)->text(), QStringLiteral("12"));
+        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("39.3701"));
+    }
+
+    // Only Ctrl alone and Shift alone count with Insert.
+    void insertKeysThatDoNothing_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("modifiers");
+        const struct {
+            const char* name;
+            int modifiers;
+        } keys[] = {
+            {"Insert", 0},
+            {"Ctrl+Shift+Insert", int(Qt::ControlModifier | Qt::ShiftModifier)},
+            {"Alt+Insert", int(Qt::AltModifier)},
+            {"Ctrl+Alt+Insert", int(Qt::ControlModifier | Qt::AltModifier)},
+        };
+        for (const auto& key : keys) {
+            for (const char* focus : {"FromAmt", "From"})
+                QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(key.name, focus)))
+                    << focus << key.modifiers;
+        }
+    }
+    void insertKeysThatDoNothing()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, modifiers);
+        AppFolder folder(smallCatalogue());
+        auto form = startWithPartSelected(folder);
+        QVERIFY(form);
+        QWidget* widget = controlWidget(*form, focus);
+        widget->setFocus(Qt::OtherFocusReason);
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        WriteLog log(*form);
+        QTest::keyClick(widget, Qt::Key_Insert, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("7"));
+        QVERIFY(log.writes().empty());
+        QCOMPARE(amountEdit(*form)->text(), QStringLiteral("12"));
+    }
+
+    // The key handler compares the whole set of flags: Shift 1, Ctrl 2, Alt 4.
+    void keyHandlerFlags_data()
+    {
+        QTest::addColumn<int>("flags");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("amount");
+        QTest::newRow("none") << 0 << "4"
+                              << "12";
+        QTest::newRow("Shift pastes") << 1 << "4"
+                                      << "4";
+        QTest::newRow("Ctrl copies") << 2 << "39.3701"
+                                     << "12";
+        QTest::newRow("Ctrl+Shift") << 3 << "4"
+                                    << "12";
+        QTest::newRow("Alt") << 4 << "4"
+                             << "12";
+        QTest::newRow("Alt+Shift") << 5 << "4"
+                                   << "12";
+        QTest::newRow("Alt+Ctrl") << 6 << "4"
+                                  << "12";
+        QTest::newRow("all three") << 7 << "4"
+                                   << "12";
+    }
+    void keyHandlerFlags()
+    {
+        QFETCH(int, flags);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, amount);
+        AppFolder folder(smallCatalogue());
+        auto form = startWithPartSelected(folder);
+        QVERIFY(form);
+        QGuiApplication::clipboard()->setText(QStringLiteral("4"));
+        form->Form_KeyDown(platform::vk::Insert, flags);
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(amountEdit(*form)->text(), amount);
+        form->Form_KeyDown(platform::vk::Delete, flags); // another key: nothing
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+        QCOMPARE(amountEdit(*form)->text(), amount);
+    }
+};
+
+QTEST_MAIN(TestEdit)
+#include "tst_ui_edit.moc"
