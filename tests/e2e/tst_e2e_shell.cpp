@@ -1,0 +1,448 @@
+// The real program on a virtual display: what the window system sees of start-up and
+// of the end, the data file and settings file beside the executable, and runs without
+// a display or without a bus.
+
+#include "appfolder.h"
+#include "catalogues.h"
+#include "converter.h"
+#include "running.h"
+#include "stage.h"
+#include "xwindows.h"
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QLocale>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace mnsx::e2e;
+
+namespace {
+const QString Title = QStringLiteral("Mensurix 5.02");
+// The splash window's client area, 3990 x 1215 twips, in pixels.
+constexpr int SplashWidth = 266;
+constexpr int SplashHeight = 81;
+// The main window is 9495 twips wide: no other window of the program is.
+constexpr int MainWidth = 633;
+
+const QByteArray DefaultSettings = "[Options]\nAutoRounding=0\nNeverRound=0\n";
+
+bool isSplash(const XWindow& window)
+{
+    return window.width == SplashWidth && window.height == SplashHeight;
+}
+
+// The window's pixels as the X server holds them.
+QImage grab(const Stage& stage, const QString& id)
+{
+    const ToolResult shot = stage.tool(QStringLiteral("import"),
+                                       {QStringLiteral("-window"), id, QStringLiteral("png:-")});
+    return QImage::fromData(shot.out, "PNG");
+}
+
+int pixelsOf(const QImage& image, QRgb colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            count += (image.pixel(x, y) & 0xffffff) == (colour & 0xffffff) ? 1 : 0;
+    }
+    return count;
+}
+
+// Writes bytes into a named pipe once its reader has opened it.
+bool feedPipe(const QString& path, const QByteArray& bytes)
+{
+    QElapsedTimer waited;
+    waited.start();
+    int fd = -1;
+    while (fd < 0 && waited.elapsed() < 10000) {
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0)
+            QTest::qWait(20);
+    }
+    if (fd < 0)
+        return false;
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n =
+            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    ::close(fd);
+    return written == bytes.size();
+}
+
+QString describe(const QList<XWindow>& windows)
+{
+    QStringList parts;
+    for (const XWindow& window : windows)
+        parts << QStringLiteral("%1 (%2x%3)").arg(window.id).arg(window.width).arg(window.height);
+    return QStringLiteral("visible \"Mensurix 5.02\" windows: [%1]").arg(parts.join(u", "));
+}
+} // namespace
+
+class E2eShell : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+
+    void startUpLeavesTheMainWindowAlone();
+    void splashIsUpAndPaintedWhileTheCatalogueLoads();
+    void sigtermSavesTheOptionsAndEndsWithStatusZero();
+    void sigtermSavesTheOptionsAndEndsWithStatusZero_data();
+    void roundingMenuItemIsSavedAtTheEnd();
+    void closeSignalWhileAModalWindowIsOpen_data();
+    void closeSignalWhileAModalWindowIsOpen();
+    void fatalDataFileEndsBeforeTheMainWindowIsSeen();
+    void dataAndSettingsLiveBesideTheExecutable();
+    void missingDataFileIsCreatedEmptyAndStartUpGoesOn();
+    void runsOffscreenWithoutADisplay();
+    void runsWithoutASessionBus();
+};
+
+void E2eShell::startUpLeavesTheMainWindowAlone()
+{
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    RunningConverter run;
+    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+
+    QList<XWindow> windows;
+    const bool settled = waitForWindows(
+        stage, Title,
+        [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen.front()); },
+        windows);
+    QVERIFY2(settled, qPrintable(describe(windows)));
+    QCOMPARE(windows.front().width, MainWidth);
+    // The title a window manager shows is the UTF-8 one, with nothing appended.
+    QCOMPARE(windowProperty(stage, windows.front().id, QStringLiteral("_NET_WM_NAME")),
+             QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Mensurix 5.02\""));
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("ToAmt")), QStringLiteral("1000"));
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("FromAmt")), QStringLiteral("1"));
+    QVERIFY(run.converter().isRunning());
+}
+
+void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::addColumn<QByteArray>("settingsBefore");
+    QTest::addColumn<QString>("minuteInHours");
+    QTest::addColumn<QByteArray>("settingsAfter");
+
+    const QString full = QStringLiteral("1.66666666666667E-02");
+    QTest::newRow("SIGTERM, no settings file: both off, written anyway")
+        << SIGTERM << QByteArray() << full << DefaultSettings;
+    QTest::newRow("SIGINT, no settings file") << SIGINT << QByteArray() << full << DefaultSettings;
+    QTest::newRow("SIGTERM, AutoRounding=-1 is read, used and written back")
+        << SIGTERM << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n")
+        << QStringLiteral(".0167") << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n");
+    QTest::newRow("SIGTERM, NeverRound=-1 wins over AutoRounding=-1")
+        << SIGTERM << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=-1\n") << full
+        << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=-1\n");
+}
+
+void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero()
+{
+    QFETCH(int, signalNumber);
+    QFETCH(QByteArray, settingsBefore);
+    QFETCH(QString, minuteInHours);
+    QFETCH(QByteArray, settingsAfter);
+
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    RunningConverter run;
+    QVERIFY2(run.start(stage, RunningConverter::fixture(settingsBefore), &why), qPrintable(why));
+
+    // One minute in hours shows which rendering the options chose.
+    const QDBusConnection bus = stage.bus();
+    for (const auto& [item, text] :
+         {std::pair{"Category", "3"}, {"FromUnit", "2"}, {"ToUnit", "1"}})
+        callLink(bus, QStringLiteral("Poke"), {QLatin1String(item), QLatin1String(text)});
+    QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), minuteInHours);
+
+    const Exit exit = run.converter().sendSignal(signalNumber);
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")), settingsAfter);
+}
+
+void E2eShell::roundingMenuItemIsSavedAtTheEnd()
+{
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    RunningConverter run;
+    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+    const QDBusConnection bus = stage.bus();
+    for (const auto& [item, text] :
+         {std::pair{"Category", "3"}, {"FromUnit", "2"}, {"ToUnit", "1"}})
+        callLink(bus, QStringLiteral("Poke"), {QLatin1String(item), QLatin1String(text)});
+    QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral("1.66666666666667E-02"));
+
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(
+                 stage, Title,
+                 [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen[0]); },
+                 windows),
+             qPrintable(describe(windows)));
+    QVERIFY(focusWindow(stage, windows.front().id));
+    // Optio&ns opens on its first item, Auto Rounding; Return ticks it.
+    QVERIFY(pressKeys(stage, {QStringLiteral("alt+n")}));
+    QTest::qWait(200);
+    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
+    QTRY_COMPARE_WITH_TIMEOUT(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral(".0167"),
+                              5000);
+
+    const Exit exit = run.converter().terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")),
+             QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n"));
+}
+
+void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
+{
+    // The data file is a named pipe: reading it waits until the test writes, as on a
+    // slow disk, and the test looks at the screen in the meantime.
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    AppFolder folder;
+    QVERIFY2(folder.installProgram(&why), qPrintable(why));
+    const QString data = folder.filePath(QStringLiteral("MNSX.DAT"));
+    QVERIFY(::mkfifo(QFile::encodeName(data).constData(), 0600) == 0);
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
+             qPrintable(why));
+
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(
+                 stage, Title,
+                 [](const QList<XWindow>& seen) { return seen.size() == 1 && isSplash(seen[0]); },
+                 windows),
+             qPrintable(describe(windows)));
+    // Painted before the read began: the blue text on the light grey ground.
+    const QString splash = windows.front().id;
+    QImage picture;
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        picture = grab(stage, splash);
+    } while (pixelsOf(picture, qRgb(0, 0, 255)) < 50 && waited.elapsed() < 5000);
+    QCOMPARE(picture.size(), QSize(SplashWidth, SplashHeight));
+    QVERIFY2(pixelsOf(picture, qRgb(0, 0, 255)) >= 50, "no blue text on the splash window");
+    QVERIFY(pixelsOf(picture, qRgb(192, 192, 192)) > SplashWidth * SplashHeight / 2);
+    // Still loading a moment later, and the main window not on the screen.
+    QTest::qWait(300);
+    windows = visibleWindowsTitled(stage, Title);
+    QVERIFY2(windows.size() == 1 && isSplash(windows.front()), qPrintable(describe(windows)));
+    QVERIFY(!converter.standardError().contains("link"));
+
+    QVERIFY(feedPipe(data, fixtureCatalogue()));
+    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
+    QVERIFY2(waitForWindows(
+                 stage, Title,
+                 [](const QList<XWindow>& seen) {
+                     return seen.size() == 1 && seen.front().width == MainWidth;
+                 },
+                 windows),
+             qPrintable(describe(windows)));
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
+    const Exit exit = converter.terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+}
+
+void E2eShell::closeSignalWhileAModalWindowIsOpen_data()
+{
+    QTest::addColumn<QStringList>("keys");
+    QTest::addColumn<QString>("modalTitle");
+    QTest::addColumn<int>("windowsWithThatTitle");
+
+    // Optio&ns and What's &New? share N: Alt alone opens the menu bar on Edit, Left
+    // wraps round to What's New?, Return runs it.
+    QTest::newRow("What's New") << QStringList{QStringLiteral("alt"), QStringLiteral("Left"),
+                                               QStringLiteral("Return")}
+                                << QStringLiteral("What's New for Mensurix 5.01") << 1;
+    QTest::newRow("About message") << QStringList{QStringLiteral("alt+a")} << Title << 2;
+}
+
+void E2eShell::closeSignalWhileAModalWindowIsOpen()
+{
+    QFETCH(QStringList, keys);
+    QFETCH(QString, modalTitle);
+    QFETCH(int, windowsWithThatTitle);
+
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    RunningConverter run;
+    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(
+                 stage, Title,
+                 [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen[0]); },
+                 windows),
+             qPrintable(describe(windows)));
+    QVERIFY(focusWindow(stage, windows.front().id));
+    for (const QString& key : keys) {
+        QVERIFY(pressKeys(stage, {key}));
+        QTest::qWait(150);
+    }
+    QVERIFY2(waitForWindows(
+                 stage, modalTitle,
+                 [&](const QList<XWindow>& seen) { return seen.size() == windowsWithThatTitle; },
+                 windows),
+             qPrintable(describe(windows)));
+
+    // A logout does not wait for the user to close a dialog: nothing may be lost.
+    const Exit exit = run.converter().terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
+}
+
+void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
+{
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    AppFolder folder;
+    QVERIFY2(folder.installProgram(&why), qPrintable(why));
+    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), tooManyCategories(), &why),
+             qPrintable(why));
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
+             qPrintable(why));
+
+    // The message box comes up over the splash window, which is still on the screen;
+    // the main window must be nowhere, now or at any poll before.
+    bool mainWindowSeen = false;
+    QList<XWindow> windows;
+    const bool boxShown = waitForWindows(
+        stage, Title,
+        [&](const QList<XWindow>& seen) {
+            for (const XWindow& window : seen)
+                mainWindowSeen = mainWindowSeen || window.width == MainWidth;
+            return seen.size() == 2 && (isSplash(seen[0]) || isSplash(seen[1]));
+        },
+        windows);
+    QVERIFY2(boxShown, qPrintable(describe(windows)));
+    QVERIFY2(!mainWindowSeen, "the main window was mapped before the fatal message");
+    QVERIFY(converter.isRunning()); // the message waits for the user
+
+    const XWindow box = isSplash(windows[0]) ? windows[1] : windows[0];
+    const QString type = windowProperty(stage, box.id, QStringLiteral("_NET_WM_WINDOW_TYPE"));
+    QVERIFY2(type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
+    QVERIFY(focusWindow(stage, box.id));
+    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
+
+    const Exit exit = converter.waitForExit(10000);
+    QVERIFY2(exit.finished && !exit.crashed && exit.code != 0, qPrintable(exit.describe()));
+    const QString complaint = QString::fromUtf8(converter.standardError());
+    QVERIFY2(complaint.contains(folder.filePath(QStringLiteral("MNSX.DAT"))) &&
+                 complaint.contains(QLatin1String("31")),
+             qPrintable(complaint));
+    QVERIFY2(!folder.exists(QStringLiteral("MNSX.INI")), "a failed start-up saved options");
+}
+
+void E2eShell::dataAndSettingsLiveBesideTheExecutable()
+{
+    // The current folder holds a fatal data file: reading it there would end start-up.
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    AppFolder elsewhere;
+    QVERIFY2(elsewhere.writeFile(QStringLiteral("MNSX.DAT"), tooManyCategories(), &why),
+             qPrintable(why));
+    AppFolder folder;
+    QVERIFY2(folder.installProgram(&why), qPrintable(why));
+    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why),
+             qPrintable(why));
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), stage.environment(), elsewhere.path(), &why),
+             qPrintable(why));
+    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
+
+    const Exit exit = converter.terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
+    QVERIFY(!elsewhere.exists(QStringLiteral("MNSX.INI")));
+    QCOMPARE(elsewhere.readFile(QStringLiteral("MNSX.DAT")), tooManyCategories());
+}
+
+void E2eShell::missingDataFileIsCreatedEmptyAndStartUpGoesOn()
+{
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    AppFolder folder;
+    QVERIFY2(folder.installProgram(&why), qPrintable(why));
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
+             qPrintable(why));
+    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
+
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(
+                 stage, Title,
+                 [](const QList<XWindow>& seen) {
+                     return seen.size() == 1 && seen.front().width == MainWidth;
+                 },
+                 windows),
+             qPrintable(describe(windows)));
+    QVERIFY(folder.exists(QStringLiteral("MNSX.DAT")));
+    QCOMPARE(folder.readFile(QStringLiteral("MNSX.DAT")), QByteArray());
+    const Exit exit = converter.terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+}
+
+void E2eShell::runsOffscreenWithoutADisplay()
+{
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start({.display = false, .bus = true}, &why), qPrintable(why));
+    RunningConverter::Setup setup = RunningConverter::fixture();
+    setup.offscreen = true;
+    RunningConverter run;
+    QVERIFY2(run.start(stage, setup, &why), qPrintable(why));
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("ToAmt")), QStringLiteral("1000"));
+    callLink(stage.bus(), QStringLiteral("Poke"), {QStringLiteral("SetAmt"), QStringLiteral("7")});
+    QCOMPARE(requestItem(stage.bus(), QStringLiteral("ToAmt")), QStringLiteral("7000"));
+
+    const Exit exit = run.converter().terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
+}
+
+void E2eShell::runsWithoutASessionBus()
+{
+    // Offscreen, so that nothing can start a bus on the display's behalf.
+    Stage stage;
+    QString why;
+    QVERIFY2(stage.start({.display = false, .bus = false}, &why), qPrintable(why));
+    AppFolder folder;
+    QVERIFY2(folder.installProgram(&why), qPrintable(why));
+    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why),
+             qPrintable(why));
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), stage.environment(true), stage.scratch(), &why),
+             qPrintable(why));
+    QVERIFY2(converter.waitForMessage("running without a link", &why), qPrintable(why));
+    QVERIFY(converter.isRunning());
+
+    const Exit exit = converter.terminate();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
+}
+
+QTEST_GUILESS_MAIN(E2eShell)
+#include "tst_e2e_shell.moc"
