@@ -8,11 +8,16 @@ void Control::setGeometry(const TwipsRect& rect)
 {
     m_geometry = rect;
     placeWidget();
+    fitToContent();
 }
 
 void Control::placeWidget() { widget()->setGeometry(toPixels(m_geometry)); }
 
-void Control::setFont(const QFont& font) { widget()->setFont(font); }
+void Control::setFont(const QFont& font)
+{
+    widget()->setFont(font);
+    fitToContent();
+}
 
 void Control::setVisible(bool visible)
 {

@@ -28,6 +28,8 @@ public:
 
 protected:
     void placeWidget();
+    // After a change of place or font, for controls whose size follows their content.
+    virtual void fitToContent() {}
 
 private:
     TwipsRect m_geometry;

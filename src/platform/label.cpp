@@ -4,6 +4,9 @@
 
 #include <QLabel>
 
+#include <algorithm>
+#include <limits>
+
 namespace mnsx::platform {
 
 namespace {
@@ -52,6 +55,25 @@ void Label::showCaption()
 {
     const QString text = fromAnsi(m_caption);
     m_label->setText(m_hasTarget ? text : withoutAccessKeys(text));
+    fitToContent();
+}
+
+void Label::setGrowToText(bool grow)
+{
+    m_growToText = grow;
+    fitToContent();
+}
+
+void Label::fitToContent()
+{
+    if (!m_growToText || !m_label->wordWrap())
+        return;
+    const QRect designed = toPixels(geometry());
+    const int frame = 2 * m_label->frameWidth();
+    const QRect text = m_label->fontMetrics().boundingRect(
+        QRect(0, 0, designed.width() - frame, std::numeric_limits<int>::max() / 2),
+        static_cast<int>(m_label->alignment()) | Qt::TextWordWrap, m_label->text());
+    m_label->resize(designed.width(), std::max(designed.height(), text.height() + frame));
 }
 
 void Label::setAlignment(Alignment alignment)

@@ -27,16 +27,22 @@ public:
     void setWordWrap(bool wrap);
     // The control that an access key in the caption gives the focus to.
     void setMnemonicTarget(QWidget* target);
+    // A wrapped text that needs more lines than the label's height holds makes the
+    // label taller (never shorter), so that a stand-in face wider than the design's
+    // cuts nothing off.
+    void setGrowToText(bool grow);
 
     ChangeHandler changeHandler;
     TextObserver observer;
 
 private:
     void showCaption();
+    void fitToContent() override;
 
     QLabel* m_label;
     std::string m_caption;
     bool m_hasTarget = false;
+    bool m_growToText = false;
 };
 
 } // namespace mnsx::platform

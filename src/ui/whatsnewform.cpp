@@ -39,6 +39,7 @@ WhatsNewForm::WhatsNewForm()
         m_label2[i] = std::make_unique<platform::Label>(client, entry.changes);
         m_label2[i]->setGeometry(entry.changesRect);
         m_label2[i]->setFont(changesFont);
+        m_label2[i]->setGrowToText(true);
     }
 
     m_command1 = new QPushButton(QStringLiteral("OK"), client);

@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTextLayout>
 
+#include <algorithm>
+
 #include <variant>
 
 using namespace mnsx;
@@ -225,7 +227,11 @@ private slots:
         WhatsNewForm whatsNew;
         auto* label = qobject_cast<QLabel*>(whatsNew.heading(index).widget());
         QCOMPARE(label->text(), text);
-        QCOMPARE(label->geometry(), place);
+        // Left, top and width as designed; the height as designed unless the text needs
+        // more in the face actually used.
+        QCOMPARE(label->geometry().topLeft(), place.topLeft());
+        QCOMPARE(label->width(), place.width());
+        QVERIFY(label->height() >= place.height());
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(label->font().pixelSize(), 13); // 9.75 point
         QVERIFY(label->font().bold());
@@ -256,7 +262,11 @@ private slots:
         auto* label = qobject_cast<QLabel*>(whatsNew.changes(index).widget());
         QCOMPARE(label->text(), changeList(index));
         QCOMPARE(qs(whatsNew.changes(index).caption()), changeList(index));
-        QCOMPARE(label->geometry(), place);
+        // Left, top and width as designed; the height as designed unless the text needs
+        // more in the face actually used.
+        QCOMPARE(label->geometry().topLeft(), place.topLeft());
+        QCOMPARE(label->width(), place.width());
+        QVERIFY(label->height() >= place.height());
         QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(label->font().pixelSize(), 11);
         QVERIFY(!label->font().bold());
@@ -281,12 +291,12 @@ private slots:
             QEXPECT_FAIL("0",
                          "the stand-in face is wider than the design face: \"Added Alt-F quick "
                          "access to FROM amount\" does not fit the 201-pixel label and wraps "
-                         "\"amount\" onto a fourth line, cut off by the 41-pixel label",
+                         "\"amount\" onto a fourth line; the label grows to show it",
                          Continue);
         }
         QCOMPARE(wrapped.size(), lines);
-        if (substituted && index == 0)
-            QEXPECT_FAIL("0", "the fourth line does not fit in the label", Continue);
+        // Nothing is cut off: a label grows where the text needs more than its design.
+        QCOMPARE(label->height(), std::max(place.height(), needed + 2 * label->frameWidth()));
         QVERIFY2(needed <= label->contentsRect().height(),
                  qPrintable(QStringLiteral("%1 px of text in a %2 px label")
                                 .arg(needed)
