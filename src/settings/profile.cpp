@@ -186,6 +186,14 @@ std::string_view lineEnding(std::string_view content)
     return "\n";
 }
 
+// Ends the file's last line, which has no line feed. A CR already there is the first
+// half of a CR LF (reading takes it for the line's end), so only the LF is added; a
+// whole line ending after it would make that CR part of the line's value.
+void endLastLine(std::string& out, std::string_view eol)
+{
+    out.append(!out.empty() && out.back() == '\r' ? std::string_view("\n") : eol);
+}
+
 // The whole file, or nothing when it is missing; nullopt when it exists but cannot
 // be read (a folder, no permission).
 std::optional<std::string> readFile(const std::string& path, bool& missing)
@@ -289,7 +297,7 @@ std::string withProfileValue(std::string_view content, std::string_view section,
     if (match.sectionFound) {
         out.append(content.substr(0, match.lastNonBlankNext));
         if (!match.lastNonBlankTerminated) {
-            out.append(eol);
+            endLastLine(out, eol);
         }
         out.append(entry);
         out.append(content.substr(match.lastNonBlankNext));
@@ -298,7 +306,7 @@ std::string withProfileValue(std::string_view content, std::string_view section,
 
     out.append(content);
     if (!content.empty() && content.back() != '\n') {
-        out.append(eol);
+        endLastLine(out, eol);
     }
     out.append("[").append(section).append("]").append(eol);
     out.append(entry);

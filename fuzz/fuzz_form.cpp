@@ -1,0 +1,298 @@
+// A run of link pokes, key presses, clicks and menu commands against the real main
+// window, offscreen. Each input gets a freshly loaded window, so a finding replays
+// from its input alone.
+//
+// The input is a list of operations, each one byte of kind and then its arguments:
+//   poke     item byte, text          a link client's poke of an item
+//   key      key byte, modifier byte  a key press where the focus is
+//   type     text                     typed into the focused control (printable ASCII)
+//   category button byte              a click on a category button
+//   select   list byte, row byte      the user selecting a unit in a list
+//   option   which byte               Options > Auto Rounding or Never Round
+//   edit     which byte               Edit > Copy or Paste
+//   clipboard kind byte, text         text, an image or nothing on the clipboard
+//   long     item byte, text, count   a poke of the text repeated up to 64 KiB
+// A text is a length byte and that many bytes. Message boxes and popup menus that an
+// operation opens are closed from a zero-delay timer, as a user would close them.
+
+#include "app/mensurixform.h"
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueloader.h"
+#include "conversion/numberreader.h"
+#include "fuzzcheck.h"
+#include "platform/buttonarray.h"
+#include "platform/label.h"
+#include "platform/listbox.h"
+#include "platform/menuitem.h"
+#include "platform/textbox.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QImage>
+#include <QListWidget>
+#include <QMimeData>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string g_appFolder;
+
+// The catalogue the window loads: Temperature as category 7, more categories than
+// the sixteen design-time buttons, and factors that read as zero, as nothing, as a
+// huge number and in hexadecimal, next to an empty category and a one-unit one.
+std::string fixtureCatalogue()
+{
+    mnsx::Catalogue c;
+    auto category = [&c](int number, const std::string& name,
+                         const std::vector<std::pair<std::string, std::string>>& units) {
+        c.setCategoryName(number, name);
+        int position = 1;
+        for (const auto& [unit, factor] : units)
+            c.setUnit(position++, number, unit, factor);
+    };
+    category(1, "&Distance",
+             {{"Metre", "1"}, {"Foot", "3.28083989501312"}, {"Mile", "6.21371192237334E-04"}});
+    category(2, "Area", {{"Square metre", "1"}, {"Acre", "2.47105381467165E-04"}});
+    category(3, "Volume", {{"Litre", "1"}});
+    category(4, "Weight", {});
+    category(5, "Power", {{"Watt", "1"}, {"Nothing", ""}, {"Zero", "0"}, {"Word", "abc"}});
+    category(6, "Pressure", {{"Pascal", "1"}, {"Huge", "1E+300"}, {"Tiny", "1E-300"}});
+    category(
+        7, "Temp",
+        {{"Celsius", ""}, {"Fahrenheit", ""}, {"Kelvin", ""}, {"Rankine", ""}, {"Fifth", "1"}});
+    category(8, "Time",
+             {{"Second", "1"}, {"Hex", "&H10"}, {"Octal", "&O17"}, {" ", "1"}, {"Hidden", "2"}});
+    for (int i = 9; i <= 18; ++i)
+        category(i, "Cat" + std::to_string(i) + " \xE9\x80&&", {{"One", "1"}, {"Two", "-2.5"}});
+    c.setCategoryCount(18);
+    return mnsx::writeCatalogue(c);
+}
+
+// Closes what an operation opened and would otherwise wait for a user: a message
+// box, the What's New window, a popup menu.
+class Closer {
+public:
+    Closer()
+    {
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, [] {
+            if (QWidget* popup = QApplication::activePopupWidget())
+                popup->close();
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        m_timer.start();
+    }
+    ~Closer()
+    {
+        m_timer.stop();
+        for (int open = 0; open < 8 && QApplication::activePopupWidget(); ++open)
+            QApplication::activePopupWidget()->close();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : m_data(data), m_size(size) {}
+    bool atEnd() const { return m_position >= m_size; }
+    std::uint8_t byte() { return atEnd() ? 0 : m_data[m_position++]; }
+    std::string text()
+    {
+        const std::size_t length = byte();
+        std::string taken;
+        while (taken.size() < length && !atEnd())
+            taken += static_cast<char>(byte());
+        return taken;
+    }
+
+private:
+    const std::uint8_t* m_data;
+    std::size_t m_size;
+    std::size_t m_position = 0;
+};
+
+const char* const Items[] = {"Category",  "FromUnit", "ToUnit", "SetAmt", "CatLabel", "ToAmt",
+                             "FromLabel", "ToLabel",  "Label1", "Label2", "FromAmt",  "Nothing"};
+
+struct Key {
+    Qt::Key key;
+    char text;
+};
+const Key Keys[] = {
+    {Qt::Key_0, '0'},      {Qt::Key_1, '1'},         {Qt::Key_5, '5'},     {Qt::Key_9, '9'},
+    {Qt::Key_Period, '.'}, {Qt::Key_Minus, '-'},     {Qt::Key_E, 'e'},     {Qt::Key_D, 'd'},
+    {Qt::Key_H, 'h'},      {Qt::Key_Ampersand, '&'}, {Qt::Key_Space, ' '}, {Qt::Key_Backspace, 0},
+    {Qt::Key_Delete, 0},   {Qt::Key_Insert, 0},      {Qt::Key_Left, 0},    {Qt::Key_Right, 0},
+    {Qt::Key_Home, 0},     {Qt::Key_End, 0},         {Qt::Key_Up, 0},      {Qt::Key_Down, 0},
+    {Qt::Key_PageUp, 0},   {Qt::Key_PageDown, 0},    {Qt::Key_Tab, 0},     {Qt::Key_Backtab, 0},
+    {Qt::Key_Return, 0},   {Qt::Key_Escape, 0},      {Qt::Key_C, 'c'},     {Qt::Key_V, 'v'},
+    {Qt::Key_F, 'f'},      {Qt::Key_N, 'n'},         {Qt::Key_A, 'a'},     {Qt::Key_G, 'g'},
+    {Qt::Key_F10, 0}};
+
+QWidget* keyTarget(mnsx::MensurixForm& form)
+{
+    if (QWidget* popup = QApplication::activePopupWidget())
+        return popup;
+    if (QWidget* focused = QApplication::focusWidget())
+        return focused;
+    return form.form().window();
+}
+
+void poke(mnsx::MensurixForm& form, const char* item, const std::string& text)
+{
+    if (const auto* found = form.link().findItem(QString::fromLatin1(item)))
+        found->poke(text);
+}
+
+void runOperation(mnsx::MensurixForm& form, Input& in)
+{
+    auto& c = form.controls();
+    auto& m = form.menus();
+    const Closer closer;
+    switch (in.byte() % 9) {
+    case 0: {
+        const char* item = Items[in.byte() % std::size(Items)];
+        poke(form, item, in.text());
+        break;
+    }
+    case 1: {
+        const Key& key = Keys[in.byte() % std::size(Keys)];
+        const std::uint8_t flags = in.byte();
+        Qt::KeyboardModifiers modifiers;
+        if (flags & 1)
+            modifiers |= Qt::ShiftModifier;
+        if (flags & 2)
+            modifiers |= Qt::ControlModifier;
+        if (flags & 4)
+            modifiers |= Qt::AltModifier;
+        if (key.text != 0 && !(flags & 6))
+            QTest::keyClick(keyTarget(form), key.text, modifiers);
+        else
+            QTest::keyClick(keyTarget(form), key.key, modifiers);
+        break;
+    }
+    case 2: {
+        // Typed characters are printable ASCII: key events carry nothing else.
+        std::string typed = in.text();
+        for (char& ch : typed)
+            ch = static_cast<char>(' ' + static_cast<unsigned char>(ch) % 95);
+        QTest::keyClicks(keyTarget(form), QString::fromLatin1(typed));
+        break;
+    }
+    case 3: {
+        const int index = in.byte() % (c.CVButton->highestIndex() + 1);
+        if (c.CVButton->exists(index))
+            QTest::mouseClick((*c.CVButton)[index].widget(), Qt::LeftButton);
+        break;
+    }
+    case 4: {
+        auto* list = static_cast<QListWidget*>((in.byte() & 1 ? c.Too : c.From)->widget());
+        const int row = in.byte();
+        if (row < list->count())
+            list->setCurrentRow(row);
+        break;
+    }
+    case 5:
+        (in.byte() & 1 ? m.MNeverRound : m.MAutoRounding)->action()->trigger();
+        break;
+    case 6:
+        (in.byte() & 1 ? m.MPaste : m.MCopy)->action()->trigger();
+        break;
+    case 7: {
+        const std::uint8_t kind = in.byte() % 3;
+        const std::string text = in.text();
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        if (kind == 0) {
+            clipboard->clear();
+        } else if (kind == 1) {
+            clipboard->setText(QString::fromLatin1(text));
+        } else {
+            auto* data = new QMimeData;
+            data->setImageData(QImage(4, 4, QImage::Format_RGB32));
+            clipboard->setMimeData(data);
+        }
+        break;
+    }
+    case 8: {
+        const char* item = Items[in.byte() % std::size(Items)];
+        const std::string unit = in.text();
+        const std::size_t length =
+            std::min<std::size_t>(65536, unit.size() * (1 + in.byte() * 257));
+        std::string text;
+        while (!unit.empty() && text.size() + unit.size() <= length)
+            text += unit;
+        poke(form, item, text);
+        break;
+    }
+    }
+}
+
+// What must hold after any operation.
+void checkState(mnsx::MensurixForm& form)
+{
+    auto& c = form.controls();
+    const mnsx::Catalogue& catalogue = form.catalogue();
+    FUZZ_CHECK(form.CurrentCategory >= 1 && form.CurrentCategory <= c.CVButton->highestIndex());
+    FUZZ_CHECK(!form.LinkEcho);
+    // The lists always offer exactly the current category's units.
+    const int listed = catalogue.listedUnitCount(form.CurrentCategory);
+    FUZZ_CHECK(c.From->count() == listed);
+    FUZZ_CHECK(c.Too->count() == listed);
+    if (listed > 0) {
+        FUZZ_CHECK(form.FromIndex >= 1 && form.FromIndex <= listed);
+        FUZZ_CHECK(form.ToIndex >= 1 && form.ToIndex <= (listed > 2 ? listed : 2));
+    }
+    // The amount box never keeps a text it refused.
+    FUZZ_CHECK(mnsx::readNumber(c.FromAmt->text()).has_value());
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "fuzz_form";
+    static char* argv[] = {name, nullptr};
+    // Never destroyed: at exit Qt's own globals may already be gone.
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+
+    char folder[] = "/tmp/mnsx-fuzz-form-XXXXXX";
+    if (!mkdtemp(folder)) {
+        std::perror("mkdtemp");
+        std::abort();
+    }
+    g_appFolder = std::string(folder) + "/";
+    std::ofstream(g_appFolder + "MNSX.DAT", std::ios::binary) << fixtureCatalogue();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    auto form = std::make_unique<mnsx::MensurixForm>(g_appFolder);
+    FUZZ_CHECK(form->Form_Load());
+    form->form().window()->activateWindow();
+    checkState(*form);
+    Input in(data, size);
+    for (int operations = 0; operations < 64 && !in.atEnd(); ++operations) {
+        runOperation(*form, in);
+        checkState(*form);
+    }
+    return 0;
+}
