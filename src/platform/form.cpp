@@ -46,6 +46,7 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
 {
     auto* window = new Window(*this);
     m_window = window;
+    m_frame = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
     Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint;
@@ -80,7 +81,7 @@ Form::~Form()
     }
 }
 
-QWidget* Form::window() const { return m_window.data(); }
+QWidget* Form::window() const { return m_frame.data(); }
 QMenuBar* Form::menuBar() const { return m_window ? m_window->menuBar() : nullptr; }
 
 void Form::setCaption(const std::string& caption)

@@ -85,6 +85,10 @@ private:
     void windowClosing();
 
     QPointer<QMainWindow> m_window;
+    // The same window, for window(): reading a QPointer<QMainWindow> casts down, which
+    // is undefined once ~QMainWindow has run and the children are being deleted (an
+    // event filter may ask for the window then); QWidget is still what the object is.
+    QPointer<QWidget> m_frame;
     QWidget* m_client = nullptr;
     QFont m_font;
     std::string m_caption;
