@@ -4,6 +4,7 @@
 #include "childprocess.h"
 #include "converter.h"
 #include "monitor.h"
+#include "programwindows.h"
 #include "running.h"
 #include "stage.h"
 #include "xwindows.h"
@@ -15,8 +16,6 @@
 using namespace mnsx::e2e;
 
 namespace {
-const QString Title = QStringLiteral("Mensurix 5.02");
-constexpr int MainWidth = 633;
 
 // Another program that owns the clipboard, as xclip does until it is killed.
 class ClipboardOwner {
@@ -73,12 +72,7 @@ public:
         if (!stage.start(error) || !m_run.start(stage, RunningConverter::fixture(), error))
             return false;
         QList<XWindow> windows;
-        if (!waitForWindows(
-                stage, Title,
-                [](const QList<XWindow>& seen) {
-                    return seen.size() == 1 && seen.front().width == MainWidth;
-                },
-                windows)) {
+        if (!waitForWindows(stage, ProgramTitle, mainWindowMapped, windows)) {
             *error = QStringLiteral("the main window was not mapped alone");
             return false;
         }

@@ -550,9 +550,7 @@ void E2eLink::secondInstanceRunsWithoutTheName()
 
     AppFolder folder;
     QString why;
-    QVERIFY2(folder.installProgram(&why), qPrintable(why));
-    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why),
-             qPrintable(why));
+    QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
     // The second one's link never answers: wait for what it says instead.
     Converter other;
     QVERIFY2(other.start(folder.executable(), m_stage->environment(), m_stage->scratch(), &why),

@@ -5,6 +5,7 @@
 #include "appfolder.h"
 #include "catalogues.h"
 #include "converter.h"
+#include "programwindows.h"
 #include "running.h"
 #include "stage.h"
 #include "xwindows.h"
@@ -22,18 +23,15 @@
 using namespace mnsx::e2e;
 
 namespace {
-const QString Title = QStringLiteral("Mensurix 5.02");
-// The splash window's client area, 3990 x 1215 twips, in pixels.
-constexpr int SplashWidth = 266;
-constexpr int SplashHeight = 81;
-// The main window is 9495 twips wide: no other window of the program is.
-constexpr int MainWidth = 633;
-
 const QByteArray DefaultSettings = "[Options]\nAutoRounding=0\nNeverRound=0\n";
 
-bool isSplash(const XWindow& window)
+// Time, from Minutes to Hours: one minute in hours shows which rendering the options
+// chose.
+void pokeMinuteToHours(const QDBusConnection& bus)
 {
-    return window.width == SplashWidth && window.height == SplashHeight;
+    for (const auto& [item, text] :
+         {std::pair{"Category", "3"}, {"FromUnit", "2"}, {"ToUnit", "1"}})
+        callLink(bus, QStringLiteral("Poke"), {QLatin1String(item), QLatin1String(text)});
 }
 
 // The window's pixels as the X server holds them.
@@ -118,11 +116,8 @@ void E2eShell::startUpLeavesTheMainWindowAlone()
     QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
 
     QList<XWindow> windows;
-    const bool settled = waitForWindows(
-        stage, Title,
-        [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen.front()); },
-        windows);
-    QVERIFY2(settled, qPrintable(describe(windows)));
+    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
+             qPrintable(describe(windows)));
     QCOMPARE(windows.front().width, MainWidth);
     // The title a window manager shows is the UTF-8 one, with nothing appended.
     QCOMPARE(windowProperty(stage, windows.front().id, QStringLiteral("_NET_WM_NAME")),
@@ -164,11 +159,8 @@ void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero()
     RunningConverter run;
     QVERIFY2(run.start(stage, RunningConverter::fixture(settingsBefore), &why), qPrintable(why));
 
-    // One minute in hours shows which rendering the options chose.
     const QDBusConnection bus = stage.bus();
-    for (const auto& [item, text] :
-         {std::pair{"Category", "3"}, {"FromUnit", "2"}, {"ToUnit", "1"}})
-        callLink(bus, QStringLiteral("Poke"), {QLatin1String(item), QLatin1String(text)});
+    pokeMinuteToHours(bus);
     QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), minuteInHours);
 
     const Exit exit = run.converter().sendSignal(signalNumber);
@@ -184,16 +176,11 @@ void E2eShell::roundingMenuItemIsSavedAtTheEnd()
     RunningConverter run;
     QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
     const QDBusConnection bus = stage.bus();
-    for (const auto& [item, text] :
-         {std::pair{"Category", "3"}, {"FromUnit", "2"}, {"ToUnit", "1"}})
-        callLink(bus, QStringLiteral("Poke"), {QLatin1String(item), QLatin1String(text)});
+    pokeMinuteToHours(bus);
     QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral("1.66666666666667E-02"));
 
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(
-                 stage, Title,
-                 [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen[0]); },
-                 windows),
+    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
              qPrintable(describe(windows)));
     QVERIFY(focusWindow(stage, windows.front().id));
     // Optio&ns opens on its first item, Auto Rounding; Return ticks it.
@@ -226,7 +213,7 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
 
     QList<XWindow> windows;
     QVERIFY2(waitForWindows(
-                 stage, Title,
+                 stage, ProgramTitle,
                  [](const QList<XWindow>& seen) { return seen.size() == 1 && isSplash(seen[0]); },
                  windows),
              qPrintable(describe(windows)));
@@ -243,18 +230,13 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
     QVERIFY(pixelsOf(picture, qRgb(192, 192, 192)) > SplashWidth * SplashHeight / 2);
     // Still loading a moment later, and the main window not on the screen.
     QTest::qWait(300);
-    windows = visibleWindowsTitled(stage, Title);
+    windows = visibleWindowsTitled(stage, ProgramTitle);
     QVERIFY2(windows.size() == 1 && isSplash(windows.front()), qPrintable(describe(windows)));
     QVERIFY(!converter.standardError().contains("link"));
 
     QVERIFY(feedPipe(data, fixtureCatalogue()));
     QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
-    QVERIFY2(waitForWindows(
-                 stage, Title,
-                 [](const QList<XWindow>& seen) {
-                     return seen.size() == 1 && seen.front().width == MainWidth;
-                 },
-                 windows),
+    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows),
              qPrintable(describe(windows)));
     QCOMPARE(requestItem(stage.bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
     const Exit exit = converter.terminate();
@@ -272,7 +254,7 @@ void E2eShell::closeSignalWhileAModalWindowIsOpen_data()
     QTest::newRow("What's New") << QStringList{QStringLiteral("alt"), QStringLiteral("Left"),
                                                QStringLiteral("Return")}
                                 << QStringLiteral("What's New for Mensurix 5.01") << 1;
-    QTest::newRow("About message") << QStringList{QStringLiteral("alt+a")} << Title << 2;
+    QTest::newRow("About message") << QStringList{QStringLiteral("alt+a")} << ProgramTitle << 2;
 }
 
 void E2eShell::closeSignalWhileAModalWindowIsOpen()
@@ -287,10 +269,7 @@ void E2eShell::closeSignalWhileAModalWindowIsOpen()
     RunningConverter run;
     QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(
-                 stage, Title,
-                 [](const QList<XWindow>& seen) { return seen.size() == 1 && !isSplash(seen[0]); },
-                 windows),
+    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
              qPrintable(describe(windows)));
     QVERIFY(focusWindow(stage, windows.front().id));
     for (const QString& key : keys) {
@@ -315,9 +294,7 @@ void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
     QString why;
     QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder folder;
-    QVERIFY2(folder.installProgram(&why), qPrintable(why));
-    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), tooManyCategories(), &why),
-             qPrintable(why));
+    QVERIFY2(folder.installProgram(tooManyCategories(), &why), qPrintable(why));
     Converter converter;
     QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
              qPrintable(why));
@@ -327,7 +304,7 @@ void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
     bool mainWindowSeen = false;
     QList<XWindow> windows;
     const bool boxShown = waitForWindows(
-        stage, Title,
+        stage, ProgramTitle,
         [&](const QList<XWindow>& seen) {
             for (const XWindow& window : seen)
                 mainWindowSeen = mainWindowSeen || window.width == MainWidth;
@@ -363,9 +340,7 @@ void E2eShell::dataAndSettingsLiveBesideTheExecutable()
     QVERIFY2(elsewhere.writeFile(QStringLiteral("MNSX.DAT"), tooManyCategories(), &why),
              qPrintable(why));
     AppFolder folder;
-    QVERIFY2(folder.installProgram(&why), qPrintable(why));
-    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why),
-             qPrintable(why));
+    QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
     Converter converter;
     QVERIFY2(converter.start(folder.executable(), stage.environment(), elsewhere.path(), &why),
              qPrintable(why));
@@ -392,12 +367,7 @@ void E2eShell::missingDataFileIsCreatedEmptyAndStartUpGoesOn()
     QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
 
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(
-                 stage, Title,
-                 [](const QList<XWindow>& seen) {
-                     return seen.size() == 1 && seen.front().width == MainWidth;
-                 },
-                 windows),
+    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows),
              qPrintable(describe(windows)));
     QVERIFY(folder.exists(QStringLiteral("MNSX.DAT")));
     QCOMPARE(folder.readFile(QStringLiteral("MNSX.DAT")), QByteArray());
@@ -430,9 +400,7 @@ void E2eShell::runsWithoutASessionBus()
     QString why;
     QVERIFY2(stage.start({.display = false, .bus = false}, &why), qPrintable(why));
     AppFolder folder;
-    QVERIFY2(folder.installProgram(&why), qPrintable(why));
-    QVERIFY2(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why),
-             qPrintable(why));
+    QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
     Converter converter;
     QVERIFY2(converter.start(folder.executable(), stage.environment(true), stage.scratch(), &why),
              qPrintable(why));

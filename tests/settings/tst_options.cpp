@@ -1,4 +1,5 @@
 #include "settings/options.h"
+#include "settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,25 +8,12 @@
 #include <QTest>
 
 using mnsx::RoundingOptions;
+using mnsx::test::readAll;
+using mnsx::test::writeAll;
 
 Q_DECLARE_METATYPE(RoundingOptions)
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
-}
 
 QByteArray fixture(const QString& name)
 {

@@ -1,4 +1,5 @@
 #include "settings/profile.h"
+#include "settingsfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,27 +11,14 @@
 #include <sys/stat.h>
 
 namespace profile = mnsx::profile;
+using mnsx::test::readAll;
+using mnsx::test::writeAll;
 
 namespace {
 
 std::string_view view(const QByteArray& bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-void writeAll(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        qFatal("cannot write %s", qPrintable(path));
-    }
 }
 
 } // namespace

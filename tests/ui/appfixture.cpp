@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QLocale>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QTest>
@@ -165,6 +166,19 @@ QStringList listEntries(QListWidget* list)
     for (int row = 0; row < list->count(); ++row)
         entries << list->item(row)->text();
     return entries;
+}
+
+void clickListRow(QListWidget* list, int row)
+{
+    const QRect place = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
+}
+
+void clickMenuBarCommand(MensurixForm& form, int position)
+{
+    QMenuBar* bar = form.form().menuBar();
+    QAction* command = bar->actions().at(position);
+    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(command).center());
 }
 
 } // namespace mnsx::uitest

@@ -82,6 +82,11 @@ QListWidget* tooList(MensurixForm& form);
 QPushButton* categoryButton(MensurixForm& form, int index);
 QStringList listEntries(QListWidget* list);
 
+// Mouse clicks where the user would make them: on a row of a unit list, and on a
+// command of the main window's menu bar by its position (0 is Edit).
+void clickListRow(QListWidget* list, int row);
+void clickMenuBarCommand(MensurixForm& form, int position);
+
 // The program's texts here are ASCII; Qt Test prints QStrings.
 inline QString qs(const std::string& text)
 {

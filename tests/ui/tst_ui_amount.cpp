@@ -3,7 +3,7 @@
 // a double is put back silently.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "windowtestcase.h"
 #include "writelog.h"
 
 #include <QApplication>
@@ -17,12 +17,6 @@ using namespace mnsx;
 using namespace mnsx::uitest;
 
 namespace {
-
-void clickListRow(QListWidget* list, int row)
-{
-    const QRect place = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-}
 
 // One edit that replaces the selection with the whole text at once, as an input
 // method's commit (or a drop) does.
@@ -43,10 +37,8 @@ QStringList prefixes(const QString& text)
 
 } // namespace
 
-class TestAmount : public QObject {
+class TestAmount : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<ModalWatch> m_watch;
 
     // Distance, from Metre to Centimetre, so that results read plainly; the amount "1"
     // selected with the focus, as start-up leaves it.
@@ -62,14 +54,6 @@ class TestAmount : public QObject {
     }
 
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        m_watch.reset();
-    }
-
     // Typing 12 over the selected 1 runs the handler for "1" and then for "12".
     void typingOverTheSelectedAmount()
     {

@@ -2,7 +2,7 @@
 // bold caption, the refilled lists, the link labels in their order and the result.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "windowtestcase.h"
 #include "writelog.h"
 
 #include <QApplication>
@@ -46,28 +46,12 @@ void clickCategory(MensurixForm& form, int index)
     QTest::mouseClick(categoryButton(form, index), Qt::LeftButton);
 }
 
-void clickListRow(QListWidget* list, int row)
-{
-    const QRect place = list->visualItemRect(list->item(row));
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
-}
-
 } // namespace
 
-class TestCategory : public QObject {
+class TestCategory : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ModalWatch> m_watch;
-
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        m_watch.reset();
-    }
-
     // The previous category's column is brought to the front from its bottom button up,
     // so its top button ends frontmost; then the new button comes to the very front.
     void restacking_data()

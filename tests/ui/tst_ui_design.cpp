@@ -2,7 +2,7 @@
 // the keyboard order, the hidden link labels and the menu tree.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "windowtestcase.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -81,20 +81,10 @@ QString describeMenuItem(QAction* action)
 
 } // namespace
 
-class TestDesign : public QObject {
+class TestDesign : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ModalWatch> m_watch;
-
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        m_watch.reset();
-    }
-
     void clientAreaIs9495By6600BelowTheMenuBar()
     {
         AppFolder folder(smallCatalogue());

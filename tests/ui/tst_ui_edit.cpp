@@ -3,7 +3,7 @@
 // whole amount.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "windowtestcase.h"
 #include "writelog.h"
 
 #include "platform/keys.h"
@@ -60,12 +60,62 @@ void chooseFromMenu(QWidget* focus, Qt::Key menuKey, Qt::Key itemKey)
     QVERIFY(!QApplication::activePopupWidget());
 }
 
+// One way of giving Copy or Paste, as a row of copy_data() or paste_data() has it: a
+// key with its modifiers in the control that has the focus, or through the Edit menu
+// (Alt+E, then the item's access key).
+struct Command {
+    QString focus;
+    int key = 0;
+    int modifiers = 0;
+    bool throughTheMenu = false;
+};
+
+void addCommandColumns()
+{
+    QTest::addColumn<QString>("focus");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("throughTheMenu");
+}
+
+struct ShortcutKey {
+    const char* name;
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Each key in every kind of control that can have the focus.
+void addShortcutRows(std::initializer_list<ShortcutKey> keys)
+{
+    for (const char* focus : {"FromAmt", "From", "Too", "CVButton"}) {
+        for (const ShortcutKey& key : keys)
+            QTest::newRow(qPrintable(QStringLiteral("%1 in %2").arg(key.name, focus)))
+                << focus << int(key.key) << int(key.modifiers) << false;
+    }
+}
+
+Command fetchCommand()
+{
+    QFETCH(QString, focus);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, throughTheMenu);
+    return {focus, key, modifiers, throughTheMenu};
+}
+
+void give(MensurixForm& form, const Command& command)
+{
+    QWidget* widget = controlWidget(form, command.focus);
+    if (command.throughTheMenu)
+        chooseFromMenu(widget, Qt::Key_E, Qt::Key(command.key));
+    else
+        QTest::keyClick(widget, Qt::Key(command.key), Qt::KeyboardModifiers(command.modifiers));
+}
+
 } // namespace
 
-class TestEdit : public QObject {
+class TestEdit : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<ModalWatch> m_watch;
 
     // Started, with the amount "12" and only its first character selected: a box that
     // copied or pasted its own selection would be caught.
@@ -79,50 +129,37 @@ class TestEdit : public QObject {
         return form;
     }
 
-private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
+    // As startWithPartSelected, then the focus given to the control; coming into the
+    // amount box selects all of it, so the first character alone is selected again.
+    std::unique_ptr<MensurixForm> startWithFocusIn(const AppFolder& folder, const QString& focus)
     {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        m_watch.reset();
+        auto form = startWithPartSelected(folder);
+        if (!form)
+            return nullptr;
+        controlWidget(*form, focus)->setFocus(Qt::OtherFocusReason);
+        if (focus == QLatin1String("FromAmt"))
+            amountEdit(*form)->setSelection(0, 1);
+        return form;
     }
 
+private slots:
     void copy_data()
     {
-        QTest::addColumn<QString>("focus");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("throughTheMenu");
-        const int ctrl = int(Qt::ControlModifier);
-        for (const char* focus : {"FromAmt", "From", "Too", "CVButton"}) {
-            QTest::newRow(qPrintable(QStringLiteral("Ctrl+C in %1").arg(focus)))
-                << focus << int(Qt::Key_C) << ctrl << false;
-            QTest::newRow(qPrintable(QStringLiteral("Ctrl+Insert in %1").arg(focus)))
-                << focus << int(Qt::Key_Insert) << ctrl << false;
-        }
+        addCommandColumns();
+        addShortcutRows({{"Ctrl+C", Qt::Key_C, Qt::ControlModifier},
+                         {"Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier}});
         QTest::newRow("Alt+E, C in FromAmt") << "FromAmt" << int(Qt::Key_C) << 0 << true;
         QTest::newRow("Alt+E, C in Too") << "Too" << int(Qt::Key_C) << 0 << true;
     }
     void copy()
     {
-        QFETCH(QString, focus);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(bool, throughTheMenu);
+        const Command command = fetchCommand();
         AppFolder folder(smallCatalogue());
-        auto form = startWithPartSelected(folder);
+        auto form = startWithFocusIn(folder, command.focus);
         QVERIFY(form);
-        QWidget* widget = controlWidget(*form, focus);
-        widget->setFocus(Qt::OtherFocusReason);
-        if (focus == QLatin1String("FromAmt"))
-            amountEdit(*form)->setSelection(0, 1);
         fillClipboard();
 
-        if (throughTheMenu)
-            chooseFromMenu(widget, Qt::Key_E, Qt::Key(key));
-        else
-            QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        give(*form, command);
 
         QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("39.3701")); // 12 m in ft
         QCOMPARE(clipboardFormats(), QStringList{"text/plain"});
@@ -144,39 +181,22 @@ private slots:
 
     void paste_data()
     {
-        QTest::addColumn<QString>("focus");
-        QTest::addColumn<int>("key");
-        QTest::addColumn<int>("modifiers");
-        QTest::addColumn<bool>("throughTheMenu");
-        for (const char* focus : {"FromAmt", "From", "Too", "CVButton"}) {
-            QTest::newRow(qPrintable(QStringLiteral("Ctrl+V in %1").arg(focus)))
-                << focus << int(Qt::Key_V) << int(Qt::ControlModifier) << false;
-            QTest::newRow(qPrintable(QStringLiteral("Shift+Insert in %1").arg(focus)))
-                << focus << int(Qt::Key_Insert) << int(Qt::ShiftModifier) << false;
-        }
+        addCommandColumns();
+        addShortcutRows({{"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+                         {"Shift+Insert", Qt::Key_Insert, Qt::ShiftModifier}});
         QTest::newRow("Alt+E, P in FromAmt") << "FromAmt" << int(Qt::Key_P) << 0 << true;
         QTest::newRow("Alt+E, P in From") << "From" << int(Qt::Key_P) << 0 << true;
     }
     void paste()
     {
-        QFETCH(QString, focus);
-        QFETCH(int, key);
-        QFETCH(int, modifiers);
-        QFETCH(bool, throughTheMenu);
+        const Command command = fetchCommand();
         AppFolder folder(smallCatalogue());
-        auto form = startWithPartSelected(folder);
+        auto form = startWithFocusIn(folder, command.focus);
         QVERIFY(form);
-        QWidget* widget = controlWidget(*form, focus);
-        widget->setFocus(Qt::OtherFocusReason);
-        if (focus == QLatin1String("FromAmt"))
-            amountEdit(*form)->setSelection(0, 1);
         QGuiApplication::clipboard()->setText(QStringLiteral("2.5 kg"));
         WriteLog log(*form);
 
-        if (throughTheMenu)
-            chooseFromMenu(widget, Qt::Key_E, Qt::Key(key));
-        else
-            QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        give(*form, command);
 
         // One write of the whole text: the box did not paste at its caret as well.
         QCOMPARE(log.textsOf("FromAmt"), QStringList{"2.5 kg"});

@@ -3,6 +3,7 @@
 
 #include "appfixture.h"
 #include "modalwatch.h"
+#include "windowtestcase.h"
 
 #include "ui/whatsnewform.h"
 
@@ -108,33 +109,18 @@ bool centredOnScreen(const QRect& frame)
            std::abs(frame.top() - (screen.height() - frame.height()) / 2.0) <= 0.5;
 }
 
-void clickMenuBarCommand(MensurixForm& form, int position)
-{
-    QMenuBar* bar = form.form().menuBar();
-    QAction* command = bar->actions().at(position);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(command).center());
-}
-
 constexpr int AboutCommand = 2;
 constexpr int WhatsNewCommand = 3;
 
 } // namespace
 
-class TestInfoWindows : public QObject {
+class TestInfoWindows : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ModalWatch> m_watch;
+public:
+    TestInfoWindows() : WindowTestCase(Expectations::MustBeMet) {}
 
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        QCOMPARE(m_watch->pendingExpectations(), 0);
-        m_watch.reset();
-    }
-
     void about_data()
     {
         QTest::addColumn<bool>("byKey");
@@ -150,14 +136,14 @@ private slots:
         QTest::keyClicks(amountEdit(*form), "7");
         const std::string toAmt = form->controls().ToAmt->caption();
 
-        m_watch->expectMessageBox(form.get());
+        watch().expectMessageBox(form.get());
         if (byKey)
             QTest::keyClick(amountEdit(*form), Qt::Key_A, Qt::AltModifier);
         else
             clickMenuBarCommand(*form, AboutCommand);
 
-        QCOMPARE(m_watch->messageBoxes().size(), size_t(1));
-        const MessageBoxSeen& box = m_watch->messageBoxes().front();
+        QCOMPARE(watch().messageBoxes().size(), size_t(1));
+        const MessageBoxSeen& box = watch().messageBoxes().front();
         QCOMPARE(box.text, QByteArray(" Mensurix 5.02\n\r\n\r"
                                       "@ Denotes Old or Ancient Measurements\n\r\n\r"
                                       "Please read the accompanying MNS???.TXT file for important "
@@ -329,7 +315,7 @@ private slots:
         bool returned = false;
         bool closed = false;
         QStringList problems;
-        m_watch->expect([&](QWidget* modal) {
+        watch().expect([&](QWidget* modal) {
             auto check = [&](bool ok, const char* what) {
                 if (!ok)
                     problems << what;
@@ -397,7 +383,7 @@ private slots:
         QVERIFY(form);
         bool stayedOpen = false;
         bool focusKept = false;
-        m_watch->expect([&](QWidget* modal) {
+        watch().expect([&](QWidget* modal) {
             QPushButton* ok = okButtonOf(modal);
             QTest::keyClick(ok, Qt::Key(key));
             stayedOpen = modal->isVisible();
@@ -416,14 +402,14 @@ private slots:
         auto form = startMainWindow(folder);
         QVERIFY(form);
         QRect first, moved, second;
-        m_watch->expect([&](QWidget* modal) {
+        watch().expect([&](QWidget* modal) {
             first = modal->frameGeometry();
             modal->move(10, 20);
             moved = modal->frameGeometry();
             QTest::keyClick(okButtonOf(modal), Qt::Key_Escape);
         });
         clickMenuBarCommand(*form, WhatsNewCommand);
-        m_watch->expect([&](QWidget* modal) {
+        watch().expect([&](QWidget* modal) {
             second = modal->frameGeometry();
             QTest::keyClick(okButtonOf(modal), Qt::Key_Escape);
         });

@@ -5,6 +5,7 @@
 
 #include "appfixture.h"
 #include "modalwatch.h"
+#include "windowtestcase.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -23,13 +24,13 @@ const QByteArray AutoOn = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
 const QByteArray NeverOn = "[Options]\nAutoRounding=0\nNeverRound=-1\n";
 const QByteArray BothOn = "[Options]\nAutoRounding=-1\nNeverRound=-1\n";
 
+constexpr int OptionsCommand = 1;
+
 // Opens Options on the menu bar and clicks the item, as the user does.
 void chooseOption(MensurixForm& form, platform::MenuItem& item)
 {
-    QMenuBar* bar = form.form().menuBar();
-    QAction* options = bar->actions().at(1);
-    QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(options).center());
-    QMenu* menu = options->menu();
+    clickMenuBarCommand(form, OptionsCommand);
+    QMenu* menu = form.form().menuBar()->actions().at(OptionsCommand)->menu();
     QVERIFY2(menu->isVisible(), "the Options menu did not open");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(item.action()).center());
@@ -37,10 +38,8 @@ void chooseOption(MensurixForm& form, platform::MenuItem& item)
 
 } // namespace
 
-class TestOptions : public QObject {
+class TestOptions : public WindowTestCase {
     Q_OBJECT
-
-    std::unique_ptr<ModalWatch> m_watch;
 
     std::unique_ptr<MensurixForm> startWithAmount(const AppFolder& folder, const QString& amount)
     {
@@ -51,14 +50,6 @@ class TestOptions : public QObject {
     }
 
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        m_watch.reset();
-    }
-
     void toggles_data()
     {
         QTest::addColumn<QByteArray>("ini"); // empty: no file
@@ -108,7 +99,7 @@ private slots:
         QCOMPARE(qs(form->controls().ToAmt->caption()), before);
 
         if (message)
-            m_watch->expectMessageBox(form.get());
+            watch().expectMessageBox(form.get());
         chooseOption(*form, chooseAuto ? *m.MAutoRounding : *m.MNeverRound);
 
         QCOMPARE(m.MAutoRounding->isChecked(), autoAfter);
@@ -116,10 +107,10 @@ private slots:
         QCOMPARE(m.MAutoRounding->action()->isChecked(), autoAfter);
         QCOMPARE(m.MNeverRound->action()->isChecked(), neverAfter);
         QCOMPARE(qs(form->controls().ToAmt->caption()), after);
-        QCOMPARE(m_watch->pendingExpectations(), 0);
-        QCOMPARE(m_watch->messageBoxes().size(), size_t(message ? 1 : 0));
+        QCOMPARE(watch().pendingExpectations(), 0);
+        QCOMPARE(watch().messageBoxes().size(), size_t(message ? 1 : 0));
         if (message) {
-            const MessageBoxSeen& box = m_watch->messageBoxes().front();
+            const MessageBoxSeen& box = watch().messageBoxes().front();
             QCOMPARE(box.text,
                      QByteArray("Never Round option takes precedence over Auto Rounding."));
             QCOMPARE(box.title, QStringLiteral("Mensurix 5.02"));

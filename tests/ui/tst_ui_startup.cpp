@@ -2,7 +2,7 @@
 // data-file cases that decide whether the main window ever appears.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "windowtestcase.h"
 
 #include "app/centring.h"
 #include "app/splashform.h"
@@ -138,21 +138,13 @@ void verifyCentred(const QRect& frame)
 
 } // namespace
 
-class TestStartup : public QObject {
+class TestStartup : public WindowTestCase {
     Q_OBJECT
 
-    std::unique_ptr<ModalWatch> m_watch;
+public:
+    TestStartup() : WindowTestCase(Expectations::MustBeMet) {}
 
 private slots:
-    void initTestCase() { initApplication(); }
-    void init() { m_watch = std::make_unique<ModalWatch>(); }
-    void cleanup()
-    {
-        QVERIFY2(m_watch->unexpected().isEmpty(), qPrintable(m_watch->unexpected().join("; ")));
-        QCOMPARE(m_watch->pendingExpectations(), 0);
-        m_watch.reset();
-    }
-
     void startUpOrder()
     {
         AppFolder folder(seventeenCategories());
@@ -368,11 +360,11 @@ private slots:
 
         MNSXStartup splash;
         StartupRecorder recorder(splash);
-        m_watch->expectMessageBox();
+        watch().expectMessageBox();
         QCOMPARE(splash.Form_Load(folder.path(), nullptr), 1);
-        QCOMPARE(m_watch->messageBoxes().size(), size_t(1));
-        QCOMPARE(QString::fromLatin1(m_watch->messageBoxes().front().text), message);
-        QCOMPARE(m_watch->messageBoxes().front().title, QStringLiteral("Mensurix 5.02"));
+        QCOMPARE(watch().messageBoxes().size(), size_t(1));
+        QCOMPARE(QString::fromLatin1(watch().messageBoxes().front().text), message);
+        QCOMPARE(watch().messageBoxes().front().title, QStringLiteral("Mensurix 5.02"));
         QCOMPARE(recorder.mainShows, 0);
         QVERIFY(!splash.mainForm());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

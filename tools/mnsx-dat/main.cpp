@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <iterator>
 #include <memory>
@@ -97,20 +98,25 @@ bool writeFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
-// The data file as the program would load it; nullptr (after a message) when the
-// program would refuse it.
-std::unique_ptr<mnsx::Catalogue> loadData(const std::string& path, const std::string& bytes)
+// Reads the data file and loads it as the program would, then hands it to use. Ends
+// with FileError or Malformed (after a message) when it cannot be read or the program
+// would refuse it.
+int withDataFile(const std::string& path, const std::function<int(const mnsx::Catalogue&)>& use)
 {
+    const std::optional<std::string> bytes = readFile(path);
+    if (!bytes) {
+        return FileError;
+    }
     auto catalogue = std::make_unique<mnsx::Catalogue>();
     mnsx::dat::NullButtonHost host;
     mnsx::ButtonColumns columns(host);
     const mnsx::LoadStatus status = mnsx::readCatalogue(
-        std::as_bytes(std::span(bytes.data(), bytes.size())), *catalogue, columns);
+        std::as_bytes(std::span(bytes->data(), bytes->size())), *catalogue, columns);
     if (!status.ok) {
         std::cerr << "mnsx-dat: " << path << ": " << status.message << "\n";
-        return nullptr;
+        return Malformed;
     }
-    return catalogue;
+    return use(*catalogue);
 }
 
 int compile(const std::string& sourcePath, const std::string& outPath)
@@ -136,32 +142,20 @@ int compile(const std::string& sourcePath, const std::string& outPath)
 
 int dump(const std::string& path)
 {
-    const std::optional<std::string> bytes = readFile(path);
-    if (!bytes) {
-        return FileError;
-    }
-    const auto catalogue = loadData(path, *bytes);
-    if (!catalogue) {
-        return Malformed;
-    }
-    const std::string source = mnsx::dat::writeSource(*catalogue);
-    std::fwrite(source.data(), 1, source.size(), stdout);
-    return std::fflush(stdout) == 0 ? Success : FileError;
+    return withDataFile(path, [](const mnsx::Catalogue& catalogue) {
+        const std::string source = mnsx::dat::writeSource(catalogue);
+        std::fwrite(source.data(), 1, source.size(), stdout);
+        return std::fflush(stdout) == 0 ? Success : FileError;
+    });
 }
 
 int check(const std::string& path)
 {
-    const std::optional<std::string> bytes = readFile(path);
-    if (!bytes) {
-        return FileError;
-    }
-    const auto catalogue = loadData(path, *bytes);
-    if (!catalogue) {
-        return Malformed;
-    }
-    const mnsx::dat::CatalogueReport report = mnsx::dat::reportCatalogue(*catalogue);
-    std::cout << report.text << std::flush;
-    return report.allReachable ? Success : Unreachable;
+    return withDataFile(path, [](const mnsx::Catalogue& catalogue) {
+        const mnsx::dat::CatalogueReport report = mnsx::dat::reportCatalogue(catalogue);
+        std::cout << report.text << std::flush;
+        return report.allReachable ? Success : Unreachable;
+    });
 }
 
 } // namespace
