@@ -12,6 +12,9 @@
 #include <QDBusConnection>
 #include <QStyleFactory>
 
+#include <future>
+#include <optional>
+
 int main(int argc, char* argv[])
 {
     startupTrace("process start");
@@ -24,11 +27,23 @@ int main(int argc, char* argv[])
     mnsx::platform::registerFontSubstitutes();
     startupTrace("QApplication");
 
-    const QDBusConnection bus = QDBusConnection::sessionBus();
+    // Connecting to the session bus takes a few round trips to its daemon. They run in a
+    // thread of their own beside the splash window's first paint: the link needs the
+    // bus only once the main window is being built.
+    std::future<QDBusConnection> connecting =
+        std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
+    std::optional<QDBusConnection> bus;
+    auto linkBus = [&connecting, &bus]() -> const QDBusConnection* {
+        if (!bus) {
+            bus = connecting.get();
+            startupTrace("session bus");
+        }
+        return bus->isConnected() ? &*bus : nullptr;
+    };
     mnsx::MNSXStartup splash;
-    if (const int status = splash.Form_Load(mnsx::appFolder(), bus.isConnected() ? &bus : nullptr))
+    if (const int status = splash.Form_Load(mnsx::appFolder(), linkBus))
         return status;
-    if (!bus.isConnected())
+    if (!linkBus())
         std::fprintf(stderr, "mnsx50: no session bus; running without a link\n");
     mnsx::watchTerminationSignals();
     return QApplication::exec();

@@ -43,6 +43,11 @@ MNSXStartup::~MNSXStartup() = default;
 
 int MNSXStartup::Form_Load(const std::string& appFolder, const QDBusConnection* linkBus)
 {
+    return Form_Load(appFolder, LinkBus([linkBus] { return linkBus; }));
+}
+
+int MNSXStartup::Form_Load(const std::string& appFolder, const LinkBus& linkBus)
+{
     centreOnScreen(*m_form);
     m_form->show();
     m_label1->setVisible(true);
@@ -50,8 +55,8 @@ int MNSXStartup::Form_Load(const std::string& appFolder, const QDBusConnection* 
     startupTrace("splash painted");
 
     m_main = std::make_unique<MensurixForm>(appFolder);
-    if (linkBus)
-        m_main->setLinkBus(*linkBus);
+    if (const QDBusConnection* bus = linkBus ? linkBus() : nullptr)
+        m_main->setLinkBus(*bus);
     if (!m_main->Form_Load()) {
         const std::string message = m_main->fatalError();
         std::fprintf(stderr, "mnsx50: %s\n", message.c_str());

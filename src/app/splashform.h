@@ -3,6 +3,7 @@
 #include "platform/form.h"
 #include "platform/label.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -22,6 +23,11 @@ public:
     // Runs the whole start-up. Returns 0 when the main window is up, or the exit status
     // after a fatal catalogue error, which has been shown and written to standard error.
     int Form_Load(const std::string& appFolder, const QDBusConnection* linkBus);
+    // The same, with the link's bus asked for only once the splash window is painted, so
+    // that a connection still being made holds back nothing the user sees. A null
+    // result runs without a link.
+    using LinkBus = std::function<const QDBusConnection*()>;
+    int Form_Load(const std::string& appFolder, const LinkBus& linkBus);
 
     MensurixForm* mainForm() const { return m_main.get(); }
     platform::Form& form() { return *m_form; }

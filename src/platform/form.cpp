@@ -11,9 +11,14 @@
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 
 namespace mnsx::platform {
+
+namespace {
+constexpr int ExposeWaitMs = 500;
+} // namespace
 
 class Form::Window : public QMainWindow {
 public:
@@ -154,19 +159,28 @@ void Form::showModal()
 
 void Form::repaintNow()
 {
-    if (!m_window || !m_window->isVisible())
+    // A minimised window has nothing on the screen to bring up to date.
+    if (!m_window || !m_window->isVisible() || m_window->isMinimized())
         return;
     // A window that has just been shown is not on the screen until the window system
-    // has mapped it; painting before that would be lost.
+    // has mapped it, and its first paint comes with that. Wait for it one pass of the
+    // event loop at a time, so as to go on the moment it is there (a pass bounded by
+    // time alone runs on for as long as events keep coming).
     QWindow* handle = m_window->windowHandle();
     if (handle && !handle->isExposed()) {
         QElapsedTimer waited;
         waited.start();
-        while (!handle->isExposed() && waited.elapsed() < 500)
+        QTimer wakeUp; // ends the last pass even when nothing else arrives
+        wakeUp.start(ExposeWaitMs);
+        while (!handle->isExposed() && waited.elapsed() < ExposeWaitMs)
             QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::WaitForMoreEvents, 10);
+                                            QEventLoop::WaitForMoreEvents);
     }
-    m_window->repaint();
+    // Paint now what is out of date: each control that changed has asked for its part.
+    // The rest of the window already shows what it should, and painting all of it again
+    // costs more than the conversion itself.
+    QEvent request(QEvent::UpdateRequest);
+    QCoreApplication::sendEvent(m_window, &request);
 }
 
 void Form::unload()

@@ -68,11 +68,11 @@ bool ListBox::setListIndex(int position)
     if (position < 0 || position >= count())
         return false;
     {
+        // The blocker holds back the list's own selection signals only; the view still
+        // marks the old and new rows for repainting, and nothing else needs it.
         const QSignalBlocker blocker(m_list);
         m_list->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
     }
-    // setCurrentRow under the blocker does not repaint the old and new rows.
-    m_list->viewport()->update();
     if (clickHandler)
         clickHandler();
     return true;
