@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
+#include <string_view>
 
 namespace mnsx {
 
@@ -61,14 +62,22 @@ std::string renderFull(double value)
     digits[0] = buffer[0];
     for (std::size_t i = 1; i < digits.size(); ++i)
         digits[i] = buffer[i + 1];
-    int count = static_cast<int>(digits.size());
-    while (count > 1 && digits[static_cast<std::size_t>(count - 1)] == '0')
-        --count;
     const char* exponentText = buffer.data() + 17; // past "d.dddddddddddddde"
     const bool exponentNegative = *exponentText++ == '-';
     int magnitude = 0;
     std::from_chars(exponentText, end, magnitude);
     const int exponent = exponentNegative ? -magnitude : magnitude;
+
+    // The doubles nearest the top of the range round up to 1.79769313486232E+308, a
+    // number beyond the range that the program's own reader would refuse. They keep
+    // the fifteen digits below instead, so that every text written here reads back.
+    constexpr std::string_view HighestReadable = "179769313486231";
+    if (exponent == 308 && std::string_view(digits.data(), digits.size()) > HighestReadable)
+        std::copy(HighestReadable.begin(), HighestReadable.end(), digits.begin());
+
+    int count = static_cast<int>(digits.size());
+    while (count > 1 && digits[static_cast<std::size_t>(count - 1)] == '0')
+        --count;
 
     // At most a sign, 15 digits, a point, "E", a sign and three exponent digits.
     std::array<char, 32> text{};

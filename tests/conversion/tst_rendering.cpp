@@ -99,8 +99,16 @@ private slots:
         QTest::newRow("-0") << -0.0 << QByteArray("0");
         QTest::newRow("1E100") << 1e100 << QByteArray("1E+100");
         QTest::newRow("-1E-300") << -1e-300 << QByteArray("-1E-300");
+        // Fifteen digits rounded to nearest would be beyond the range of a double; the
+        // text stays one that reads back.
         QTest::newRow("largest double")
-            << std::numeric_limits<double>::max() << QByteArray("1.79769313486232E+308");
+            << std::numeric_limits<double>::max() << QByteArray("1.79769313486231E+308");
+        QTest::newRow("1.797693134862315E308 also stays readable")
+            << 1.797693134862315e308 << QByteArray("1.79769313486231E+308");
+        QTest::newRow("1.797693134862314E308 rounds as usual")
+            << 1.797693134862314e308 << QByteArray("1.79769313486231E+308");
+        QTest::newRow("1.79769313486228E308")
+            << 1.79769313486228e308 << QByteArray("1.79769313486228E+308");
         QTest::newRow("smallest subnormal")
             << std::numeric_limits<double>::denorm_min() << QByteArray("4.94065645841247E-324");
     }
