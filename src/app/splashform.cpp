@@ -54,8 +54,11 @@ int MNSXStartup::Form_Load(const std::string& appFolder, const LinkBus& linkBus)
     m_form->repaintNow();
     startupTrace("splash painted");
 
+    // Asked for only now: a connection being made has had the splash window's paint.
+    const QDBusConnection* bus = linkBus ? linkBus() : nullptr;
     m_main = std::make_unique<MensurixForm>(appFolder);
-    if (const QDBusConnection* bus = linkBus ? linkBus() : nullptr)
+    startupTrace("main window built");
+    if (bus)
         m_main->setLinkBus(*bus);
     if (!m_main->Form_Load()) {
         const std::string message = m_main->fatalError();
