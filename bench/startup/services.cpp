@@ -1,0 +1,69 @@
+#include "services.h"
+
+namespace mnsx::bench {
+
+namespace {
+
+// The first line a helper prints once it is ready, or "" when it prints none in time.
+QString firstLine(QProcess& process)
+{
+    while (!process.canReadLine()) {
+        if (!process.waitForReadyRead(10000))
+            return {};
+    }
+    return QString::fromLocal8Bit(process.readLine()).trimmed();
+}
+
+void stopProcess(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(3000)) {
+        process.kill();
+        process.waitForFinished(3000);
+    }
+}
+
+} // namespace
+
+PrivateBus::~PrivateBus()
+{
+    stopProcess(m_daemon);
+}
+
+bool PrivateBus::start()
+{
+    m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
+    m_daemon.start(QStringLiteral("dbus-daemon"),
+                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                    QStringLiteral("--print-address")});
+    if (!m_daemon.waitForStarted(5000))
+        return false;
+    m_address = firstLine(m_daemon);
+    return !m_address.isEmpty();
+}
+
+VirtualDisplay::~VirtualDisplay()
+{
+    stopProcess(m_server);
+}
+
+bool VirtualDisplay::start()
+{
+    // -displayfd picks a free display and prints its number once the server accepts
+    // clients.
+    m_server.start(QStringLiteral("Xvfb"),
+                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                    QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-screen"),
+                    QStringLiteral("0"), QStringLiteral("1280x1024x24")});
+    if (!m_server.waitForStarted(5000))
+        return false;
+    const QString number = firstLine(m_server);
+    if (number.isEmpty())
+        return false;
+    m_display = QLatin1Char(':') + number;
+    return true;
+}
+
+} // namespace mnsx::bench
