@@ -56,6 +56,7 @@ LinkSource::~LinkSource()
 
 void LinkSource::addItem(Item item)
 {
+    m_sent.emplace_back();
     m_items.push_back(std::move(item));
 }
 
@@ -98,6 +99,7 @@ bool LinkSource::start(const QDBusConnection& bus)
     }
 
     m_connectionName = connection.name();
+    m_sent.assign(m_items.size(), std::nullopt);
     m_running = true;
     return true;
 }
@@ -120,8 +122,12 @@ void LinkSource::notifyChanged(const std::string& itemName, const std::string& t
     if (!m_running) {
         return;
     }
-    for (const Item& item : m_items) {
+    for (size_t i = 0; i < m_items.size(); ++i) {
+        const Item& item = m_items[i];
         if (sameName(item.name, itemName)) {
+            if (m_sent[i] == text)
+                return;
+            m_sent[i] = text;
             // The signal carries the item's own spelling, whatever the caller wrote.
             emit m_adaptor->Changed(QString::fromStdString(item.name), LinkAdaptor::toBus(text));
             return;

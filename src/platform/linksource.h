@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,10 @@ public:
 
 private:
     std::vector<Item> m_items;
+    // What each item's last Changed carried, in the order of m_items (nothing yet:
+    // the next write goes out): a write that leaves the text as it was is no change
+    // and sends nothing.
+    std::vector<std::optional<std::string>> m_sent;
     LinkAdaptor* m_adaptor = nullptr;
     QString m_connectionName;
     bool m_running = false;

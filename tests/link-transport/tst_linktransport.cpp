@@ -391,6 +391,8 @@ void TestLinkTransport::changedReachesMatchingClients()
     // The program's own writes, named in any case, in Windows-1252.
     m_window->texts["ToAmt"] = "Caf\xE9";
     m_source->notifyChanged("toamt", "Caf\xE9");
+    // Written again unchanged: no change, so nothing goes out.
+    m_source->notifyChanged("ToAmt", "Caf\xE9");
     // Not an item: nothing goes out.
     m_source->notifyChanged("Nope", "x");
     // Stopped: nothing goes out either, and a restart serves advises again.
