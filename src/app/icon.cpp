@@ -16,7 +16,10 @@ const QColor BrightGreen(0, 255, 0);
 const QColor BrightRed(255, 0, 0);
 
 // Blocky strokes, each a filled rectangle on the 32 x 32 grid.
-void stroke(QPainter& p, int x, int y, int w, int h) { p.fillRect(x, y, w, h, Black); }
+void stroke(QPainter& p, int x, int y, int w, int h)
+{
+    p.fillRect(x, y, w, h, Black);
+}
 
 void drawFive(QPainter& p, int x, int y)
 {

@@ -106,8 +106,10 @@ void MensurixForm::createMenus()
     QMenuBar* bar = m_form->menuBar();
     QMenu* edit = bar->addMenu(QStringLiteral("&Edit"));
     edit->setObjectName(QStringLiteral("MEdit"));
-    m_menus.MCopy = std::make_unique<platform::MenuItem>(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
-    m_menus.MPaste = std::make_unique<platform::MenuItem>(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_menus.MCopy =
+        std::make_unique<platform::MenuItem>(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
+    m_menus.MPaste =
+        std::make_unique<platform::MenuItem>(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
     QMenu* options = bar->addMenu(QStringLiteral("Optio&ns"));
     options->setObjectName(QStringLiteral("MOptions"));
     m_menus.MAutoRounding = std::make_unique<platform::MenuItem>(options, "Auto Rounding");
@@ -228,9 +230,15 @@ RoundingOptions MensurixForm::roundingOptions() const
     return {m_menus.MAutoRounding->isChecked(), m_menus.MNeverRound->isChecked()};
 }
 
-std::string MensurixForm::iniPath() const { return m_appFolder + "MNSX.INI"; }
+std::string MensurixForm::iniPath() const
+{
+    return m_appFolder + "MNSX.INI";
+}
 
-void MensurixForm::createButton(int index) { m_controls.CVButton->createCopyOfFirst(index); }
+void MensurixForm::createButton(int index)
+{
+    m_controls.CVButton->createCopyOfFirst(index);
+}
 
 void MensurixForm::setButtonCaption(int index, const std::string& caption)
 {
@@ -240,8 +248,8 @@ void MensurixForm::setButtonCaption(int index, const std::string& caption)
 int MensurixForm::measureText(const std::string& text)
 {
     const QFontMetricsF metrics(m_form->font());
-    return static_cast<int>(std::lround(metrics.horizontalAdvance(platform::fromAnsi(text)) *
-                                        platform::TwipsPerPixel));
+    return static_cast<int>(
+        std::lround(metrics.horizontalAdvance(platform::fromAnsi(text)) * platform::TwipsPerPixel));
 }
 
 void MensurixForm::placeButton(int index, int left, int top, int width)

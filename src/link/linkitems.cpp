@@ -9,7 +9,9 @@ void MensurixForm::addLinkItems()
 {
     auto& c = m_controls;
     auto addLabel = [this](const char* name, platform::Label& label) {
-        label.observer = [this, name](const std::string& text) { m_link->notifyChanged(name, text); };
+        label.observer = [this, name](const std::string& text) {
+            m_link->notifyChanged(name, text);
+        };
         m_link->addItem({name, [&label] { return label.caption(); },
                          [&label](const std::string& text) { label.setCaption(text); }});
     };

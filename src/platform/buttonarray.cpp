@@ -13,7 +13,10 @@ CommandButton::CommandButton(QWidget* parent, const std::string& caption)
     m_button->setText(fromAnsi(caption));
 }
 
-QWidget* CommandButton::widget() const { return m_button; }
+QWidget* CommandButton::widget() const
+{
+    return m_button;
+}
 
 void CommandButton::setCaption(const std::string& caption)
 {
@@ -21,7 +24,10 @@ void CommandButton::setCaption(const std::string& caption)
     m_button->setText(fromAnsi(caption));
 }
 
-bool CommandButton::isBold() const { return m_button->font().bold(); }
+bool CommandButton::isBold() const
+{
+    return m_button->font().bold();
+}
 
 void CommandButton::setBold(bool bold)
 {
@@ -30,10 +36,13 @@ void CommandButton::setBold(bool bold)
     m_button->setFont(font);
 }
 
-void CommandButton::bringToFront() { m_button->raise(); }
+void CommandButton::bringToFront()
+{
+    m_button->raise();
+}
 
-CommandButton& ButtonArray::add(int index, const std::string& caption,
-                                const TwipsRect& geometry, const QFont& font)
+CommandButton& ButtonArray::add(int index, const std::string& caption, const TwipsRect& geometry,
+                                const QFont& font)
 {
     auto button = std::make_unique<CommandButton>(m_parent, caption);
     button->setFont(font);

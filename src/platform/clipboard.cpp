@@ -8,7 +8,10 @@
 
 namespace mnsx::platform::clipboard {
 
-void clear() { QGuiApplication::clipboard()->clear(QClipboard::Clipboard); }
+void clear()
+{
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}
 
 void setText(const std::string& text)
 {

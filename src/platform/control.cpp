@@ -11,7 +11,10 @@ void Control::setGeometry(const TwipsRect& rect)
     fitToContent();
 }
 
-void Control::placeWidget() { widget()->setGeometry(toPixels(m_geometry)); }
+void Control::placeWidget()
+{
+    widget()->setGeometry(toPixels(m_geometry));
+}
 
 void Control::setFont(const QFont& font)
 {

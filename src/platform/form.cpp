@@ -53,8 +53,8 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
     m_window = window;
     m_frame = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    Qt::WindowFlags flags = Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                            Qt::WindowCloseButtonHint;
+    Qt::WindowFlags flags =
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
     if (design.minimizeBox)
         flags |= Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);
@@ -86,8 +86,14 @@ Form::~Form()
     }
 }
 
-QWidget* Form::window() const { return m_frame.data(); }
-QMenuBar* Form::menuBar() const { return m_window ? m_window->menuBar() : nullptr; }
+QWidget* Form::window() const
+{
+    return m_frame.data();
+}
+QMenuBar* Form::menuBar() const
+{
+    return m_window ? m_window->menuBar() : nullptr;
+}
 
 void Form::setCaption(const std::string& caption)
 {
@@ -131,8 +137,14 @@ int Form::outerHeight() const
     return toTwips(outerFrame(*m_window).height());
 }
 
-int Form::screenWidth() { return toTwips(QGuiApplication::primaryScreen()->geometry().width()); }
-int Form::screenHeight() { return toTwips(QGuiApplication::primaryScreen()->geometry().height()); }
+int Form::screenWidth()
+{
+    return toTwips(QGuiApplication::primaryScreen()->geometry().width());
+}
+int Form::screenHeight()
+{
+    return toTwips(QGuiApplication::primaryScreen()->geometry().height());
+}
 
 void Form::show()
 {
@@ -189,7 +201,10 @@ void Form::unload()
         m_window->close();
 }
 
-bool Form::isVisible() const { return m_window && m_window->isVisible(); }
+bool Form::isVisible() const
+{
+    return m_window && m_window->isVisible();
+}
 
 WindowState Form::windowState() const
 {
@@ -207,9 +222,15 @@ void Form::setWindowState(WindowState state)
     if (!m_window)
         return;
     switch (state) {
-    case WindowState::Normal: m_window->setWindowState(Qt::WindowNoState); break;
-    case WindowState::Minimized: m_window->setWindowState(Qt::WindowMinimized); break;
-    case WindowState::Maximized: m_window->setWindowState(Qt::WindowMaximized); break;
+    case WindowState::Normal:
+        m_window->setWindowState(Qt::WindowNoState);
+        break;
+    case WindowState::Minimized:
+        m_window->setWindowState(Qt::WindowMinimized);
+        break;
+    case WindowState::Maximized:
+        m_window->setWindowState(Qt::WindowMaximized);
+        break;
     }
 }
 

@@ -39,7 +39,10 @@ Label::Label(QWidget* parent, const std::string& caption)
     showCaption();
 }
 
-QWidget* Label::widget() const { return m_label; }
+QWidget* Label::widget() const
+{
+    return m_label;
+}
 
 void Label::setCaption(const std::string& caption)
 {
@@ -107,7 +110,10 @@ void Label::setBackColour(const QColor& colour)
     m_label->setAutoFillBackground(true);
 }
 
-void Label::setWordWrap(bool wrap) { m_label->setWordWrap(wrap); }
+void Label::setWordWrap(bool wrap)
+{
+    m_label->setWordWrap(wrap);
+}
 
 void Label::setMnemonicTarget(QWidget* target)
 {

@@ -27,8 +27,8 @@ public:
     static constexpr const char* InterfaceName = "org.mensurix.Link";
 
     struct Item {
-        std::string name;                             // e.g. "ToAmt"; matched without regard to case
-        std::function<std::string()> text;            // the control's current text
+        std::string name;                  // e.g. "ToAmt"; matched without regard to case
+        std::function<std::string()> text; // the control's current text
         std::function<void(const std::string&)> poke; // stores the text and runs the change handler
     };
 

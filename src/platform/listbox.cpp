@@ -39,7 +39,10 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
                      [this] { userSelected(); });
 }
 
-QWidget* ListBox::widget() const { return m_list; }
+QWidget* ListBox::widget() const
+{
+    return m_list;
+}
 
 void ListBox::clear()
 {
@@ -55,7 +58,10 @@ void ListBox::addItem(const std::string& text)
     m_list->addItem(fromAnsi(text));
 }
 
-int ListBox::count() const { return static_cast<int>(m_items.size()); }
+int ListBox::count() const
+{
+    return static_cast<int>(m_items.size());
+}
 
 int ListBox::listIndex() const
 {

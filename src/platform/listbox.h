@@ -20,7 +20,10 @@ public:
     void clear();
     void addItem(const std::string& text);
     int count() const;
-    const std::string& item(int position) const { return m_items.at(static_cast<size_t>(position)); }
+    const std::string& item(int position) const
+    {
+        return m_items.at(static_cast<size_t>(position));
+    }
 
     // 0-based; -1 when nothing is selected.
     int listIndex() const;

@@ -43,6 +43,9 @@ void MenuItem::setChecked(bool checked)
     m_action->setChecked(checked);
 }
 
-void MenuItem::click() { m_action->trigger(); }
+void MenuItem::click()
+{
+    m_action->trigger();
+}
 
 } // namespace mnsx::platform

@@ -18,7 +18,7 @@ int messageBox(QWidget* owner, const std::string& text, int style, const std::st
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
     box.setIcon((style & 0xF0) == MbIconInformation ? QMessageBox::Information
-                                                     : QMessageBox::NoIcon);
+                                                    : QMessageBox::NoIcon);
     box.setStandardButtons(QMessageBox::Ok);
     // The program's own text, exactly as built, for whoever inspects the box.
     box.setProperty("mnsxText", QByteArray::fromStdString(text));

@@ -21,8 +21,8 @@ QString fromAnsi(std::string_view bytes)
 
 std::string toAnsi(const QString& text)
 {
-    return utf16ToWindows1252(std::u16string_view(
-        reinterpret_cast<const char16_t*>(text.utf16()), static_cast<size_t>(text.size())));
+    return utf16ToWindows1252(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                  static_cast<size_t>(text.size())));
 }
 
 } // namespace mnsx::platform

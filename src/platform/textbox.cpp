@@ -59,7 +59,10 @@ TextBox::TextBox(QWidget* parent, const std::string& text)
     m_edit->setText(fromAnsi(text));
 }
 
-QWidget* TextBox::widget() const { return m_edit; }
+QWidget* TextBox::widget() const
+{
+    return m_edit;
+}
 
 void TextBox::setText(const std::string& text)
 {
@@ -90,7 +93,10 @@ int TextBox::selStart() const
     return m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
 }
 
-int TextBox::selLength() const { return m_edit->hasSelectedText() ? m_edit->selectionLength() : 0; }
+int TextBox::selLength() const
+{
+    return m_edit->hasSelectedText() ? m_edit->selectionLength() : 0;
+}
 
 void TextBox::setSelection(int start, int length)
 {
@@ -100,6 +106,9 @@ void TextBox::setSelection(int start, int length)
         m_edit->setCursorPosition(start);
 }
 
-void TextBox::setFocus() { m_edit->setFocus(Qt::OtherFocusReason); }
+void TextBox::setFocus()
+{
+    m_edit->setFocus(Qt::OtherFocusReason);
+}
 
 } // namespace mnsx::platform

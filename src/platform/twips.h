@@ -15,7 +15,10 @@ inline int toPixels(double twips)
 {
     return static_cast<int>(std::lround(twips / TwipsPerPixel));
 }
-inline int toTwips(int pixels) { return pixels * TwipsPerPixel; }
+inline int toTwips(int pixels)
+{
+    return pixels * TwipsPerPixel;
+}
 
 struct TwipsRect {
     int left = 0;

@@ -33,8 +33,8 @@ WhatsNewForm::WhatsNewForm()
     for (size_t i = 0; i < whatsnew::Entries.size(); ++i) {
         const auto& entry = whatsnew::Entries[i];
         m_label1[i] = std::make_unique<platform::Label>(client, entry.heading);
-        m_label1[i]->setGeometry({entry.headingLeft, entry.headingTop, whatsnew::HeadingWidth,
-                                  whatsnew::HeadingHeight});
+        m_label1[i]->setGeometry(
+            {entry.headingLeft, entry.headingTop, whatsnew::HeadingWidth, whatsnew::HeadingHeight});
         m_label1[i]->setFont(headingFont);
         m_label2[i] = std::make_unique<platform::Label>(client, entry.changes);
         m_label2[i]->setGeometry(entry.changesRect);
@@ -55,7 +55,10 @@ void WhatsNewForm::showModal()
     m_form->showModal();
 }
 
-void WhatsNewForm::Form_Load() { centreOnScreen(*m_form); }
+void WhatsNewForm::Form_Load()
+{
+    centreOnScreen(*m_form);
+}
 
 void WhatsNewForm::Form_KeyDown(int keyCode, int)
 {
@@ -63,7 +66,10 @@ void WhatsNewForm::Form_KeyDown(int keyCode, int)
         Command1_Click();
 }
 
-void WhatsNewForm::Command1_Click() { m_form->unload(); }
+void WhatsNewForm::Command1_Click()
+{
+    m_form->unload();
+}
 
 void MensurixForm::WhatsNew_Click()
 {

@@ -518,9 +518,8 @@ void E2eLink::adviseOnToAmtReceivesEachNewResult()
         if (!text.isEmpty() && (received.isEmpty() || received.back() != text))
             received << text;
     }
-    QVERIFY2(received == expected,
-             qPrintable(QStringLiteral("received [%1], expected [%2]")
-                            .arg(received.join(u','), expected.join(u','))));
+    QVERIFY2(received == expected, qPrintable(QStringLiteral("received [%1], expected [%2]")
+                                                  .arg(received.join(u','), expected.join(u','))));
 }
 
 void E2eLink::adviseOnEveryItemSeesTheProgramsOwnWrites()
