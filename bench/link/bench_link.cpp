@@ -264,19 +264,13 @@ int main(int argc, char* argv[])
     const Options options = parseOptions(QCoreApplication::arguments());
     const std::string bin = QCoreApplication::applicationDirPath().toStdString();
 
-    TempFolder work("mnsx-bench-link");
-    TempFolder runtime("mnsx-bench-runtime");
-    PrivateBus daemon;
-    if (!work.ok() || !runtime.ok() || !daemon.start()) {
-        std::fprintf(stderr, "bench_link: cannot start a private session bus\n");
+    BenchStage stage("bench_link");
+    if (!stage.start())
         return 1;
-    }
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(daemon.address(), QStringLiteral("bench_link"));
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "bench_link: cannot connect to the private bus\n");
-        return 1;
-    }
+    const TempFolder& work = stage.work();
+    const TempFolder& runtime = stage.runtime();
+    const PrivateBus& daemon = stage.daemon();
+    QDBusConnection& bus = stage.bus();
     const std::string catalogue = catalogueFile(bin, work.path());
     std::printf("bench_link: %s\nmnsx50 from %s, catalogue %s\n", machineSummary().c_str(),
                 bin.c_str(), catalogue.c_str());

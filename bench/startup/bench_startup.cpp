@@ -198,19 +198,13 @@ int main(int argc, char* argv[])
     const Options options = parseOptions(QCoreApplication::arguments());
     const std::string bin = QCoreApplication::applicationDirPath().toStdString();
 
-    TempFolder work("mnsx-bench-startup");
-    TempFolder runtime("mnsx-bench-runtime");
-    PrivateBus daemon;
-    if (!work.ok() || !runtime.ok() || !daemon.start()) {
-        std::fprintf(stderr, "bench_startup: cannot start a private session bus\n");
+    BenchStage stage("bench_startup");
+    if (!stage.start())
         return 1;
-    }
-    QDBusConnection bus =
-        QDBusConnection::connectToBus(daemon.address(), QStringLiteral("bench_startup"));
-    if (!bus.isConnected()) {
-        std::fprintf(stderr, "bench_startup: cannot connect to the private bus\n");
-        return 1;
-    }
+    const TempFolder& work = stage.work();
+    const TempFolder& runtime = stage.runtime();
+    const PrivateBus& daemon = stage.daemon();
+    QDBusConnection& bus = stage.bus();
 
     const Program mnsx{"mnsx50",
                        bin + "/mnsx50",

@@ -1,5 +1,8 @@
 #include "services.h"
 
+#include <cstdio>
+#include <string>
+
 namespace mnsx::bench {
 
 namespace {
@@ -63,6 +66,26 @@ bool VirtualDisplay::start()
     if (number.isEmpty())
         return false;
     m_display = QLatin1Char(':') + number;
+    return true;
+}
+
+BenchStage::BenchStage(const char* name)
+    : m_name(name), m_work((std::string(name) + "-work").c_str()),
+      m_runtime((std::string(name) + "-runtime").c_str())
+{
+}
+
+bool BenchStage::start()
+{
+    if (!m_work.ok() || !m_runtime.ok() || !m_daemon.start()) {
+        std::fprintf(stderr, "%s: cannot start a private session bus\n", m_name);
+        return false;
+    }
+    m_bus = QDBusConnection::connectToBus(m_daemon.address(), QString::fromLatin1(m_name));
+    if (!m_bus->isConnected()) {
+        std::fprintf(stderr, "%s: cannot connect to the private bus\n", m_name);
+        return false;
+    }
     return true;
 }
 

@@ -1,7 +1,12 @@
 #pragma once
 
+#include "child.h"
+
+#include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+
+#include <optional>
 
 namespace mnsx::bench {
 
@@ -29,6 +34,27 @@ public:
 private:
     QProcess m_server;
     QString m_display;
+};
+
+// What every benchmark run starts from: a work folder, a runtime folder for the
+// programs, a private bus and a connection to it. When any of them cannot be had,
+// start() says so on stderr under the benchmark's name.
+class BenchStage {
+public:
+    explicit BenchStage(const char* name);
+    bool start();
+
+    const TempFolder& work() const { return m_work; }
+    const TempFolder& runtime() const { return m_runtime; }
+    const PrivateBus& daemon() const { return m_daemon; }
+    QDBusConnection& bus() { return *m_bus; }
+
+private:
+    const char* m_name;
+    TempFolder m_work;
+    TempFolder m_runtime;
+    PrivateBus m_daemon;
+    std::optional<QDBusConnection> m_bus;
 };
 
 } // namespace mnsx::bench
