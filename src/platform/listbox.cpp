@@ -48,19 +48,17 @@ void ListBox::clear()
 {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
-    m_items.clear();
 }
 
 void ListBox::addItem(const std::string& text)
 {
     const QSignalBlocker blocker(m_list);
-    m_items.push_back(text);
     m_list->addItem(fromAnsi(text));
 }
 
 int ListBox::count() const
 {
-    return static_cast<int>(m_items.size());
+    return m_list->count();
 }
 
 int ListBox::listIndex() const

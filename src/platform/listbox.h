@@ -2,8 +2,6 @@
 
 #include "platform/control.h"
 
-#include <vector>
-
 class QListWidget;
 
 namespace mnsx::platform {
@@ -20,10 +18,6 @@ public:
     void clear();
     void addItem(const std::string& text);
     int count() const;
-    const std::string& item(int position) const
-    {
-        return m_items.at(static_cast<size_t>(position));
-    }
 
     // 0-based; -1 when nothing is selected.
     int listIndex() const;
@@ -36,7 +30,6 @@ private:
     void userSelected();
 
     QListWidget* m_list;
-    std::vector<std::string> m_items;
 };
 
 } // namespace mnsx::platform
