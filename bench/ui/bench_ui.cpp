@@ -10,12 +10,11 @@
 #include "child.h"
 #include "machine.h"
 #include "monotonic.h"
-#include "platform/fonts.h"
+#include "platform/classicstyle.h"
 #include "stats.h"
 
 #include <QApplication>
 #include <QLocale>
-#include <QStyleFactory>
 #include <QTest>
 #include <QWidget>
 
@@ -174,8 +173,7 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     // As the program itself sets up its application.
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    platform::registerFontSubstitutes();
+    platform::installClassicLook();
     QLocale::setDefault(QLocale::c());
     const QStringList args = QCoreApplication::arguments();
     const int keys = argument(args, "--keys", 10000);

@@ -5,12 +5,11 @@
 #include "app/splashform.h"
 #include "app/startuptrace.h"
 #include "app/terminationsignals.h"
-#include "platform/fonts.h"
+#include "platform/classicstyle.h"
 #include "settings/appfolder.h"
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QStyleFactory>
 
 #include <future>
 #include <optional>
@@ -20,11 +19,10 @@ int main(int argc, char* argv[])
     startupTrace("process start");
     mnsx::installTerminationSignals();
     QApplication app(argc, argv);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
     QApplication::setApplicationName(QStringLiteral("MNSX50"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setDesktopFileName(QStringLiteral("mnsx50"));
-    mnsx::platform::registerFontSubstitutes();
+    mnsx::platform::installClassicLook();
     startupTrace("QApplication");
 
     // Connecting to the session bus takes a few round trips to its daemon. They run in a

@@ -55,6 +55,9 @@ TextBox::TextBox(QWidget* parent, const std::string& text)
     : m_edit(new TextBoxEdit(*this, parent)), m_text(text)
 {
     m_edit->setFrame(true);
+    // Its border and its fill cover every pixel, so a change of its text repaints the
+    // box alone, not the label it overlaps or the window beneath.
+    m_edit->setAttribute(Qt::WA_OpaquePaintEvent);
     m_edit->setMaxLength(std::numeric_limits<int>::max());
     m_edit->setText(fromAnsi(text));
 }

@@ -1,6 +1,6 @@
 #include "appfixture.h"
 
-#include "platform/fonts.h"
+#include "platform/classicstyle.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,7 +10,6 @@
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
-#include <QStyleFactory>
 #include <QTest>
 
 namespace mnsx::uitest {
@@ -18,8 +17,7 @@ namespace mnsx::uitest {
 void initApplication()
 {
     QLocale::setDefault(QLocale::c());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Windows")));
-    platform::registerFontSubstitutes();
+    platform::installClassicLook();
     // Closing the last main window would otherwise post a quit that ends whichever
     // nested loop (a message box, What's New) a later test is running.
     QApplication::setQuitOnLastWindowClosed(false);

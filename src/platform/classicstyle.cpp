@@ -1,0 +1,63 @@
+#include "platform/classicstyle.h"
+
+#include "platform/fonts.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QStyleFactory>
+#include <QStyleOptionFrame>
+
+namespace mnsx::platform {
+
+namespace {
+
+// Two rings of shading, outer and inner, each lit from the top left: the same pixels
+// in the same colours as the Windows style's sunken frame, whose inner ring meets the
+// window's background at the bottom right.
+void fillSunkenPanel(QPainter& painter, const QRect& r, const QPalette& palette)
+{
+    const int x = r.x();
+    const int y = r.y();
+    const int w = r.width();
+    const int h = r.height();
+    painter.fillRect(x, y, 1, h - 1, palette.dark().color()); // outer left
+    painter.fillRect(x, y, w - 1, 1, palette.dark().color()); // outer top
+    painter.fillRect(x, y + h - 1, w, 1, palette.light().color());
+    painter.fillRect(x + w - 1, y, 1, h, palette.light().color());
+    painter.fillRect(x + 1, y + 1, 1, h - 3, palette.shadow().color()); // inner left
+    painter.fillRect(x + 1, y + 1, w - 3, 1, palette.shadow().color()); // inner top
+    painter.fillRect(x + 1, y + h - 2, w - 2, 1, palette.window().color());
+    painter.fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
+}
+
+} // namespace
+
+ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const
+{
+    // Only where a pixel is a pixel: under scaling the stroked lines stay one device
+    // pixel wide, which strips in logical units would not. A box too small for both
+    // rings is left to the Windows style too, which strokes what of them fits.
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelLineEdit && frame != nullptr && frame->lineWidth == 2 &&
+        painter->device()->devicePixelRatio() == 1.0 &&
+        painter->transform().type() <= QTransform::TxTranslate && frame->rect.width() > 4 &&
+        frame->rect.height() > 4) {
+        const int inset = frame->lineWidth;
+        painter->fillRect(frame->rect.adjusted(inset, inset, -inset, -inset),
+                          frame->palette.brush(QPalette::Base));
+        fillSunkenPanel(*painter, frame->rect, frame->palette);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void installClassicLook()
+{
+    QApplication::setStyle(new ClassicStyle);
+    registerFontSubstitutes();
+}
+
+} // namespace mnsx::platform
