@@ -3,6 +3,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFrame>
 #include <QPainter>
 #include <QStyleFactory>
 #include <QStyleOptionFrame>
@@ -30,6 +31,14 @@ void fillSunkenPanel(QPainter& painter, const QRect& r, const QPalette& palette)
     painter.fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
 }
 
+// Strips stand in for stroked lines only where a pixel is a pixel: under scaling a
+// stroked line stays one device pixel wide, which a strip in logical units would not.
+bool paintsWholePixels(const QPainter& painter)
+{
+    return painter.device()->devicePixelRatio() == 1.0 &&
+           painter.transform().type() <= QTransform::TxTranslate;
+}
+
 } // namespace
 
 ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
@@ -37,14 +46,11 @@ ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral(
 void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
                                  QPainter* painter, const QWidget* widget) const
 {
-    // Only where a pixel is a pixel: under scaling the stroked lines stay one device
-    // pixel wide, which strips in logical units would not. A box too small for both
-    // rings is left to the Windows style too, which strokes what of them fits.
+    // A box too small for both rings is left to the Windows style, which strokes what
+    // of them fits.
     const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
     if (element == PE_PanelLineEdit && frame != nullptr && frame->lineWidth == 2 &&
-        painter->device()->devicePixelRatio() == 1.0 &&
-        painter->transform().type() <= QTransform::TxTranslate && frame->rect.width() > 4 &&
-        frame->rect.height() > 4) {
+        paintsWholePixels(*painter) && frame->rect.width() > 4 && frame->rect.height() > 4) {
         const int inset = frame->lineWidth;
         painter->fillRect(frame->rect.adjusted(inset, inset, -inset, -inset),
                           frame->palette.brush(QPalette::Base));
@@ -52,6 +58,26 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ClassicStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    // A plain box one pixel wide, drawn in the text colour.
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == CE_ShapedFrame && frame != nullptr && frame->frameShape == QFrame::Box &&
+        !(frame->state & (State_Sunken | State_Raised)) && frame->lineWidth == 1 &&
+        frame->midLineWidth == 0 && paintsWholePixels(*painter) && frame->rect.width() > 2 &&
+        frame->rect.height() > 2) {
+        const QRect& r = frame->rect;
+        const QColor colour = frame->palette.windowText().color();
+        painter->fillRect(r.x(), r.y(), r.width(), 1, colour);
+        painter->fillRect(r.x(), r.bottom(), r.width(), 1, colour);
+        painter->fillRect(r.x(), r.y() + 1, 1, r.height() - 2, colour);
+        painter->fillRect(r.right(), r.y() + 1, 1, r.height() - 2, colour);
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 void installClassicLook()

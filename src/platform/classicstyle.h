@@ -5,15 +5,18 @@
 namespace mnsx::platform {
 
 // The classic Windows look, as Qt's "Windows" style draws it, with one difference of
-// cost only: the sunken border of a text box is filled in as eight one-pixel strips
-// instead of being stroked as four polylines. The amount box is repainted on every
-// key and every link poke, and stroking its border took a quarter of that repaint.
+// cost only: the sunken border of a text box and the single-line border of a label are
+// filled in as one-pixel strips instead of being stroked as lines. The amount box and
+// the result are repainted on every key and every link poke, and stroking their
+// borders took a third of that repaint.
 class ClassicStyle : public QProxyStyle {
 public:
     ClassicStyle();
 
     void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                        const QWidget* widget = nullptr) const override;
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
 };
 
 // The application's look: the classic style and the classic face's substitutes. Call

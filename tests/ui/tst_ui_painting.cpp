@@ -1,6 +1,6 @@
-// The window as it is painted: the classic style's text box border matches Qt's own
-// Windows style pixel for pixel, and the partial repaints that follow each change leave
-// on the screen exactly what a full repaint of the window draws.
+// The window as it is painted: the classic style's borders of a text box and of a label
+// match Qt's own Windows style pixel for pixel, and the partial repaints that follow each change
+// leave on the screen exactly what a full repaint of the window draws.
 
 #include "appfixture.h"
 #include "platform/classicstyle.h"
@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -66,6 +67,34 @@ private slots:
         const QImage expected = rendered(box);
         box.setStyle(&classic);
         QCOMPARE(rendered(box), expected);
+    }
+
+    void labelBorderAsTheWindowsStyleDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("textColour");
+        QTest::newRow("result") << QSize(305, 19) << QColor(Qt::black);
+        QTest::newRow("red text") << QSize(40, 60) << QColor(Qt::red);
+        QTest::newRow("three pixels") << QSize(3, 3) << QColor(Qt::black);
+        QTest::newRow("two pixels") << QSize(2, 2) << QColor(Qt::black);
+    }
+    void labelBorderAsTheWindowsStyleDrawsIt()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, textColour);
+        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+        platform::ClassicStyle classic;
+        QLabel label(QStringLiteral("3.2808"));
+        label.setFrameStyle(QFrame::Box | QFrame::Plain);
+        label.setLineWidth(1);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, textColour);
+        label.setPalette(palette);
+        label.resize(size);
+        label.setStyle(windows.get());
+        const QImage expected = rendered(label);
+        label.setStyle(&classic);
+        QCOMPARE(rendered(label), expected);
     }
 
     void screenMatchesAFullRepaintAfterEachChange()
