@@ -37,6 +37,23 @@ QImage onScreen(QWidget& window)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The widget drawn by Qt's own Windows style and by the program's classic style.
+struct TwoStyles {
+    QImage windows;
+    QImage classic;
+};
+TwoStyles renderedInBothStyles(QWidget& widget)
+{
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    platform::ClassicStyle classic;
+    widget.setStyle(windows.get());
+    TwoStyles images{rendered(widget), {}};
+    widget.setStyle(&classic);
+    images.classic = rendered(widget);
+    widget.setStyle(nullptr);
+    return images;
+}
+
 } // namespace
 
 class TestPainting : public WindowTestCase {
@@ -58,15 +75,11 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(bool, enabled);
-        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
-        platform::ClassicStyle classic;
         QLineEdit box(QStringLiteral("12.5"));
         box.setEnabled(enabled);
         box.resize(size);
-        box.setStyle(windows.get());
-        const QImage expected = rendered(box);
-        box.setStyle(&classic);
-        QCOMPARE(rendered(box), expected);
+        const TwoStyles images = renderedInBothStyles(box);
+        QCOMPARE(images.classic, images.windows);
     }
 
     void labelBorderAsTheWindowsStyleDrawsIt_data()
@@ -82,8 +95,6 @@ private slots:
     {
         QFETCH(QSize, size);
         QFETCH(QColor, textColour);
-        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
-        platform::ClassicStyle classic;
         QLabel label(QStringLiteral("3.2808"));
         label.setFrameStyle(QFrame::Box | QFrame::Plain);
         label.setLineWidth(1);
@@ -91,10 +102,8 @@ private slots:
         palette.setColor(QPalette::WindowText, textColour);
         label.setPalette(palette);
         label.resize(size);
-        label.setStyle(windows.get());
-        const QImage expected = rendered(label);
-        label.setStyle(&classic);
-        QCOMPARE(rendered(label), expected);
+        const TwoStyles images = renderedInBothStyles(label);
+        QCOMPARE(images.classic, images.windows);
     }
 
     void screenMatchesAFullRepaintAfterEachChange()
