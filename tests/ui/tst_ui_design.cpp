@@ -472,6 +472,30 @@ private slots:
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), Qt::AltModifier);
         QCOMPARE(nameOfWidget(*form, QApplication::focusWidget()), focused);
     }
+
+    // "Optio&ns" and "What's &New?" share N. Each press of Alt+N goes on to the next
+    // entry with that key, in menu-bar order: the Options menu, then What's New.
+    void sharedAccessKeyReachesBothEntries()
+    {
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_VERIFY(qobject_cast<QMenu*>(QApplication::activePopupWidget()));
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QCOMPARE(menu->title(), QStringLiteral("Optio&ns"));
+        menu->close();
+        QTRY_VERIFY(!QApplication::activePopupWidget());
+
+        QString opened;
+        watch().expect([&opened](QWidget* modal) {
+            opened = modal->objectName();
+            modal->close();
+        });
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+        QTRY_COMPARE(watch().pendingExpectations(), 0);
+        QCOMPARE(opened, QStringLiteral("WhatsNewForm"));
+    }
 };
 
 QTEST_MAIN(TestDesign)
