@@ -1,10 +1,13 @@
 // Link round trips against a running mnsx50 on a private session bus: a Poke of SetAmt
 // followed by a Request of ToAmt, from one in-process client; then the same while a
-// second client connection holds an advise match rule on ToAmt.
+// second client connection holds an advise match rule on ToAmt. The client is QtDBus,
+// then libdbus: the same calls, so that the client library's own share shows.
 //
 // bench_link [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
 
 #include "adviseclient.h"
+#include "plaindbusclient.h"
+#include "qtdbusclient.h"
 #include "catalogues.h"
 #include "child.h"
 #include "machine.h"
@@ -15,7 +18,6 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
-#include <QDBusMessage>
 #include <QStringList>
 #include <QThread>
 
@@ -41,17 +43,9 @@ struct Series {
     QString lastAnswer;
 };
 
-QDBusMessage call(const QString& service, const QString& path, const QString& interface,
-                  const QString& method, const QVariantList& arguments)
+MethodCall linkCall(const QString& method, const QStringList& arguments)
 {
-    QDBusMessage message = QDBusMessage::createMethodCall(service, path, interface, method);
-    message.setArguments(arguments);
-    return message;
-}
-
-QDBusMessage linkCall(const QString& method, const QVariantList& arguments)
-{
-    return call(Service, Path, Interface, method, arguments);
+    return {Service, Path, Interface, method, arguments};
 }
 
 // Amounts that differ from one pair to the next, so every poke changes the result.
@@ -60,10 +54,11 @@ QString amountFor(int i)
     return QString::number(i % 9973 + 1) + QStringLiteral(".25");
 }
 
-// count pairs of blocking calls: makeFirst(i), then second; each timed on its own.
+// count pairs of blocking calls: makeFirst(i), then second; each timed on its own, from
+// building the message to holding the reply. next numbers the pairs across series.
 template <typename MakeFirst>
-Series runPairs(QDBusConnection& bus, pid_t server, int count, int first, MakeFirst makeFirst,
-                const QDBusMessage& second)
+Series runPairs(BlockingClient& client, pid_t server, int count, int& next, MakeFirst makeFirst,
+                const MethodCall& second)
 {
     Series s;
     const CpuTime cpuBefore = readCpuTime(server);
@@ -71,22 +66,21 @@ Series runPairs(QDBusConnection& bus, pid_t server, int count, int first, MakeFi
     s.second.reserve(static_cast<std::size_t>(count));
     s.pair.reserve(static_cast<std::size_t>(count));
     const double start = monotonicSeconds();
-    for (int i = first; i < first + count; ++i) {
-        const QDBusMessage one = makeFirst(i);
+    for (const int end = next + count; next < end; ++next) {
+        const MethodCall one = makeFirst(next);
         const double t0 = monotonicSeconds();
-        const QDBusMessage answered1 = bus.call(one, QDBus::Block, 5000);
+        const MethodReply answered1 = client.call(one);
         const double t1 = monotonicSeconds();
-        const QDBusMessage answered2 = bus.call(second, QDBus::Block, 5000);
+        const MethodReply answered2 = client.call(second);
         const double t2 = monotonicSeconds();
         s.first.push_back((t1 - t0) * 1000.0);
         s.second.push_back((t2 - t1) * 1000.0);
         s.pair.push_back((t2 - t0) * 1000.0);
-        if (answered1.type() != QDBusMessage::ReplyMessage ||
-            answered2.type() != QDBusMessage::ReplyMessage || answered2.arguments().isEmpty()) {
+        if (!answered1.ok || !answered2.ok || !answered2.hasText) {
             ++s.errors;
             continue;
         }
-        s.lastAnswer = answered2.arguments().first().toString();
+        s.lastAnswer = answered2.text;
         if (s.lastAnswer.isEmpty())
             ++s.emptyAnswers;
     }
@@ -96,26 +90,27 @@ Series runPairs(QDBusConnection& bus, pid_t server, int count, int first, MakeFi
     return s;
 }
 
-Series runLinkPairs(QDBusConnection& bus, pid_t server, int count, int first)
+// The warm-up pairs, unmeasured, then the measured ones.
+Series runLinkPairs(BlockingClient& client, pid_t server, int warmup, int count, int& next)
 {
-    return runPairs(
-        bus, server, count, first,
-        [](int i) {
-            return linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)});
-        },
-        linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")}));
+    auto poke = [](int i) {
+        return linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)});
+    };
+    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
+    (void)runPairs(client, server, warmup, next, poke, request);
+    return runPairs(client, server, count, next, poke, request);
 }
 
 void printHeader()
 {
-    std::printf("%-22s %23s   %15s   %15s   %7s   %15s   %15s   %s\n", "", "every call (ms)",
+    std::printf("%-24s %23s   %15s   %15s   %7s   %15s   %15s   %s\n", "", "every call (ms)",
                 "Poke (ms)", "Request (ms)", "pair", "per second", "server CPU/pair", "errors/");
-    std::printf("%-22s %7s %7s %7s   %7s %7s   %7s %7s   %7s   %7s %7s   %7s %7s   %s\n", "client",
-                "median", "p99", "max", "median", "p99", "median", "p99", "median", "calls",
-                "pairs", "main us", "all us", "empty");
+    std::printf("%-24s %7s %7s %7s   %7s %7s   %7s %7s   %7s   %7s %7s   %7s %7s   %s\n",
+                "client", "median", "p99", "max", "median", "p99", "median", "p99", "median",
+                "calls", "pairs", "main us", "all us", "empty");
 }
 
-void printSeries(const char* name, const Series& s)
+void printSeries(const std::string& name, const Series& s)
 {
     std::vector<double> calls = s.first;
     calls.insert(calls.end(), s.second.begin(), s.second.end());
@@ -124,12 +119,12 @@ void printSeries(const char* name, const Series& s)
     const Summary two = summarise(s.second);
     const Summary pair = summarise(s.pair);
     const double pairs = static_cast<double>(pair.count);
-    std::printf("%-22s %7.3f %7.3f %7.3f   %7.3f %7.3f   %7.3f %7.3f   %7.3f   %7.0f %7.0f   "
+    std::printf("%-24s %7.3f %7.3f %7.3f   %7.3f %7.3f   %7.3f %7.3f   %7.3f   %7.0f %7.0f   "
                 "%7.1f %7.1f   %d/%d\n",
-                name, all.median, all.p99, all.max, one.median, one.p99, two.median, two.p99,
-                pair.median, static_cast<double>(all.count) / s.seconds, pairs / s.seconds,
-                s.serverCpu.mainMs * 1000.0 / pairs, s.serverCpu.allMs * 1000.0 / pairs, s.errors,
-                s.emptyAnswers);
+                name.c_str(), all.median, all.p99, all.max, one.median, one.p99, two.median,
+                two.p99, pair.median, static_cast<double>(all.count) / s.seconds,
+                pairs / s.seconds, s.serverCpu.mainMs * 1000.0 / pairs,
+                s.serverCpu.allMs * 1000.0 / pairs, s.errors, s.emptyAnswers);
 }
 
 struct Options {
@@ -190,70 +185,91 @@ private:
     bool m_ready = false;
 };
 
-// The cost of a call on this bus with nothing behind it: the baseline's Ping.
+std::string rowName(const char* what, const BlockingClient& client)
+{
+    return std::string(what) + ", " + client.name();
+}
+
+// The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
+// client.
 bool measureFloor(const Options& options, const ChildSettings& settings, const std::string& bin,
-                  QDBusConnection& bus)
+                  QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
     const QString service = QStringLiteral("org.mensurix.Baseline");
     const QString path = QStringLiteral("/Baseline");
-    const QDBusMessage ping = call(service, path, service, QStringLiteral("Ping"), {});
+    const MethodCall ping{service, path, service, QStringLiteral("Ping"), {}};
     Served baseline(bin + "/bench_baseline", {},
                     {service, path, service, QStringLiteral("Ping"), {}}, settings, bus);
     if (!baseline.ready())
         return false;
     auto makePing = [&ping](int) { return ping; };
-    (void)runPairs(bus, baseline.pid(), options.warmup, 0, makePing, ping);
-    printSeries("floor: baseline Ping",
-                runPairs(bus, baseline.pid(), options.pairs, 0, makePing, ping));
-    return true;
+    bool ok = true;
+    for (BlockingClient* client : clients) {
+        int next = 0;
+        (void)runPairs(*client, baseline.pid(), options.warmup, next, makePing, ping);
+        const Series floor =
+            runPairs(*client, baseline.pid(), options.pairs, next, makePing, ping);
+        printSeries(rowName("floor: Ping", *client), floor);
+        ok = ok && floor.errors == 0;
+    }
+    return ok;
+}
+
+// Waits for the advise client to have every change the pokes so far made, and checks it
+// saw the last answer and nothing it did not ask for.
+bool checkAdvised(const AdviseClient& advise, int expected, const Series& advised,
+                  const BlockingClient& client)
+{
+    for (int i = 0; i < 500 && advise.received() < expected; ++i)
+        QThread::usleep(10000);
+    std::printf("advise client, after the pokes from %s: %d of %d ToAmt changes since it "
+                "connected, %d other items; last advised \"%s\", last requested \"%s\"\n",
+                client.name(), advise.received(), expected, advise.others(),
+                qPrintable(advise.lastText()), qPrintable(advised.lastAnswer));
+    return advise.received() == expected && advise.others() == 0 &&
+           advise.lastText() == advised.lastAnswer;
 }
 
 // One platform: the floor, then mnsx50 in a fresh folder with one client and with an
-// advise client beside it.
+// advise client beside it, each from every client library.
 bool measure(const QString& platform, const Options& options, const ChildSettings& settings,
              const std::string& bin, const std::string& catalogue, const QString& busAddress,
-             QDBusConnection& bus)
+             QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
     std::printf("\n== %s: %d Poke SetAmt + Request ToAmt pairs after %d warm-up pairs ==\n",
                 qPrintable(platform), options.pairs, options.warmup);
     printHeader();
-    if (!measureFloor(options, settings, bin, bus))
-        return false;
+    bool ok = measureFloor(options, settings, bin, bus, clients);
 
     Served mnsx(bin + "/mnsx50", {catalogue},
                 {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
                 settings, bus);
     if (!mnsx.ready())
         return false;
-    (void)runLinkPairs(bus, mnsx.pid(), options.warmup, 0);
-    const Series alone = runLinkPairs(bus, mnsx.pid(), options.pairs, options.warmup);
-    printSeries("mnsx50, one client", alone);
+    int next = 0;
+    for (BlockingClient* client : clients) {
+        const Series alone = runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50", *client), alone);
+        ok = ok && alone.errors == 0 && alone.emptyAnswers == 0;
+    }
 
-    bool adviseOk = false;
-    {
-        AdviseClient advise(busAddress, QStringLiteral("ToAmt"));
-        if (advise.isConnected()) {
-            const int first = options.warmup + options.pairs;
-            (void)runLinkPairs(bus, mnsx.pid(), options.warmup, first);
-            const Series advised =
-                runLinkPairs(bus, mnsx.pid(), options.pairs, first + options.warmup);
-            printSeries("mnsx50, + advise", advised);
-            // Every accepted poke rewrites ToAmt once; wait for the last signals to land.
-            const int expected = options.warmup + options.pairs;
-            for (int i = 0; i < 500 && advise.received() < expected; ++i)
-                QThread::usleep(10000);
-            std::printf("advise client: %d of %d ToAmt changes received, %d other items; "
-                        "last advised \"%s\", last requested \"%s\"\n",
-                        advise.received(), expected, advise.others(), qPrintable(advise.lastText()),
-                        qPrintable(advised.lastAnswer));
-            adviseOk = advise.received() == expected && advise.others() == 0 &&
-                       advise.lastText() == advised.lastAnswer;
-        } else {
-            std::printf("advise client: cannot connect\n");
-        }
+    AdviseClient advise(busAddress, QStringLiteral("ToAmt"));
+    if (!advise.isConnected()) {
+        std::printf("advise client: cannot connect\n");
+        return false;
+    }
+    // Every accepted poke rewrites ToAmt once, and each pair's amount differs from the
+    // one before, so the advise client is owed one change per poke from here on.
+    const int adviseFrom = next;
+    for (BlockingClient* client : clients) {
+        const Series advised =
+            runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50 + advise", *client), advised);
+        ok = checkAdvised(advise, next - adviseFrom, advised, *client) && ok &&
+             advised.errors == 0;
     }
     std::fflush(stdout);
-    return adviseOk && alone.errors == 0;
+    return ok;
 }
 
 } // namespace
@@ -275,6 +291,15 @@ int main(int argc, char* argv[])
     std::printf("bench_link: %s\nmnsx50 from %s, catalogue %s\n", machineSummary().c_str(),
                 bin.c_str(), catalogue.c_str());
 
+    QtDBusClient qtClient(bus);
+    PlainDBusClient plainClient(daemon.address());
+    if (!plainClient.isConnected()) {
+        std::fprintf(stderr, "bench_link: libdbus client cannot connect: %s\n",
+                     qPrintable(plainClient.error()));
+        return 1;
+    }
+    const std::vector<BlockingClient*> clients{&qtClient, &plainClient};
+
     VirtualDisplay xvfb;
     bool ok = true;
     for (const QString& platform : options.platforms) {
@@ -293,7 +318,8 @@ int main(int argc, char* argv[])
         } else {
             settings.platform = "offscreen";
         }
-        ok = measure(title, options, settings, bin, catalogue, daemon.address(), bus) && ok;
+        ok = measure(title, options, settings, bin, catalogue, daemon.address(), bus, clients) &&
+             ok;
     }
     return ok ? 0 : 1;
 }
