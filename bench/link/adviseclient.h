@@ -1,37 +1,35 @@
 #pragma once
 
-#include <QDBusConnection>
 #include <QMutex>
-#include <QObject>
 #include <QString>
-#include <QThread>
 
 #include <atomic>
 
 namespace mnsx::bench {
 
-// A second client holding an advise link on ToAmt: a match rule on the link's Changed
-// signal for that item alone, on a connection of its own, served by a thread of its own
-// as another program would be.
-class AdviseClient : public QObject {
-    Q_OBJECT
+// A second client holding an advise link on one item: a match rule on the link's
+// Changed signal for that item alone, on a connection of its own, served by a thread of
+// its own as another program would be. It counts what arrives.
+class AdviseClient {
 public:
-    AdviseClient(const QString& busAddress, const QString& item);
-    ~AdviseClient() override;
+    explicit AdviseClient(QString item) : m_item(std::move(item)) {}
+    virtual ~AdviseClient() = default;
+    AdviseClient(const AdviseClient&) = delete;
+    AdviseClient& operator=(const AdviseClient&) = delete;
 
-    bool isConnected() const { return m_connected; }
+    virtual bool isConnected() const = 0;
     int received() const { return m_received.load(); }
     // Signals for other items: the match rule should let none through.
     int others() const { return m_others.load(); }
     QString lastText() const;
 
-public slots:
-    void changed(const QString& item, const QString& text);
+protected:
+    const QString& item() const { return m_item; }
+    // Called from the client's own thread for every Changed signal it receives.
+    void record(const QString& item, const QString& text);
 
 private:
-    QThread m_thread;
-    QString m_connectionName;
-    bool m_connected = false;
+    const QString m_item;
     std::atomic<int> m_received{0};
     std::atomic<int> m_others{0};
     mutable QMutex m_mutex;

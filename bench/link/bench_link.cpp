@@ -1,12 +1,13 @@
 // Link round trips against a running mnsx50 on a private session bus: a Poke of SetAmt
 // followed by a Request of ToAmt, from one in-process client; then the same while a
-// second client connection holds an advise match rule on ToAmt. The client is QtDBus,
-// then libdbus: the same calls, so that the client library's own share shows.
+// second client connection holds an advise match rule on ToAmt. Both clients are QtDBus,
+// then both libdbus: the same calls, so that the client library's own share shows.
 //
 // bench_link [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
 
-#include "adviseclient.h"
+#include "plaindbusadviseclient.h"
 #include "plaindbusclient.h"
+#include "qtdbusadviseclient.h"
 #include "qtdbusclient.h"
 #include "catalogues.h"
 #include "child.h"
@@ -22,6 +23,7 @@
 #include <QThread>
 
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +187,14 @@ private:
     bool m_ready = false;
 };
 
+// One client library: the client that makes the calls, and how to start a second client
+// on the same library that holds an advise link.
+struct ClientLibrary {
+    BlockingClient& caller;
+    std::function<std::unique_ptr<AdviseClient>(const QString& busAddress, const QString& item)>
+        advise;
+};
+
 std::string rowName(const char* what, const BlockingClient& client)
 {
     return std::string(what) + ", " + client.name();
@@ -193,7 +203,7 @@ std::string rowName(const char* what, const BlockingClient& client)
 // The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
 // client.
 bool measureFloor(const Options& options, const ChildSettings& settings, const std::string& bin,
-                  QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
+                  QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
 {
     const QString service = QStringLiteral("org.mensurix.Baseline");
     const QString path = QStringLiteral("/Baseline");
@@ -204,26 +214,26 @@ bool measureFloor(const Options& options, const ChildSettings& settings, const s
         return false;
     auto makePing = [&ping](int) { return ping; };
     bool ok = true;
-    for (BlockingClient* client : clients) {
+    for (const ClientLibrary& library : libraries) {
         int next = 0;
-        (void)runPairs(*client, baseline.pid(), options.warmup, next, makePing, ping);
+        (void)runPairs(library.caller, baseline.pid(), options.warmup, next, makePing, ping);
         const Series floor =
-            runPairs(*client, baseline.pid(), options.pairs, next, makePing, ping);
-        printSeries(rowName("floor: Ping", *client), floor);
+            runPairs(library.caller, baseline.pid(), options.pairs, next, makePing, ping);
+        printSeries(rowName("floor: Ping", library.caller), floor);
         ok = ok && floor.errors == 0;
     }
     return ok;
 }
 
-// Waits for the advise client to have every change the pokes so far made, and checks it
-// saw the last answer and nothing it did not ask for.
+// Waits for the advise client to have every change the pokes made, and checks it saw the
+// last answer and nothing it did not ask for.
 bool checkAdvised(const AdviseClient& advise, int expected, const Series& advised,
                   const BlockingClient& client)
 {
     for (int i = 0; i < 500 && advise.received() < expected; ++i)
         QThread::usleep(10000);
-    std::printf("advise client, after the pokes from %s: %d of %d ToAmt changes since it "
-                "connected, %d other items; last advised \"%s\", last requested \"%s\"\n",
+    std::printf("advise client on %s: %d of %d ToAmt changes received, %d other items; last "
+                "advised \"%s\", last requested \"%s\"\n",
                 client.name(), advise.received(), expected, advise.others(),
                 qPrintable(advise.lastText()), qPrintable(advised.lastAnswer));
     return advise.received() == expected && advise.others() == 0 &&
@@ -231,15 +241,15 @@ bool checkAdvised(const AdviseClient& advise, int expected, const Series& advise
 }
 
 // One platform: the floor, then mnsx50 in a fresh folder with one client and with an
-// advise client beside it, each from every client library.
+// advise client beside it, on each client library.
 bool measure(const QString& platform, const Options& options, const ChildSettings& settings,
              const std::string& bin, const std::string& catalogue, const QString& busAddress,
-             QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
+             QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
 {
     std::printf("\n== %s: %d Poke SetAmt + Request ToAmt pairs after %d warm-up pairs ==\n",
                 qPrintable(platform), options.pairs, options.warmup);
     printHeader();
-    bool ok = measureFloor(options, settings, bin, bus, clients);
+    bool ok = measureFloor(options, settings, bin, bus, libraries);
 
     Served mnsx(bin + "/mnsx50", {catalogue},
                 {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
@@ -247,25 +257,27 @@ bool measure(const QString& platform, const Options& options, const ChildSetting
     if (!mnsx.ready())
         return false;
     int next = 0;
-    for (BlockingClient* client : clients) {
-        const Series alone = runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
-        printSeries(rowName("mnsx50", *client), alone);
+    for (const ClientLibrary& library : libraries) {
+        const Series alone =
+            runLinkPairs(library.caller, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50", library.caller), alone);
         ok = ok && alone.errors == 0 && alone.emptyAnswers == 0;
     }
-
-    AdviseClient advise(busAddress, QStringLiteral("ToAmt"));
-    if (!advise.isConnected()) {
-        std::printf("advise client: cannot connect\n");
-        return false;
-    }
-    // Every accepted poke rewrites ToAmt once, and each pair's amount differs from the
-    // one before, so the advise client is owed one change per poke from here on.
-    const int adviseFrom = next;
-    for (BlockingClient* client : clients) {
+    for (const ClientLibrary& library : libraries) {
+        const std::unique_ptr<AdviseClient> advise =
+            library.advise(busAddress, QStringLiteral("ToAmt"));
+        if (!advise->isConnected()) {
+            std::printf("advise client on %s: cannot connect\n", library.caller.name());
+            ok = false;
+            continue;
+        }
+        // Every accepted poke rewrites ToAmt once, and each pair's amount differs from
+        // the one before, so the advise client is owed one change per poke.
+        const int from = next;
         const Series advised =
-            runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
-        printSeries(rowName("mnsx50 + advise", *client), advised);
-        ok = checkAdvised(advise, next - adviseFrom, advised, *client) && ok &&
+            runLinkPairs(library.caller, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50 + advise", library.caller), advised);
+        ok = checkAdvised(*advise, next - from, advised, library.caller) && ok &&
              advised.errors == 0;
     }
     std::fflush(stdout);
@@ -298,7 +310,16 @@ int main(int argc, char* argv[])
                      qPrintable(plainClient.error()));
         return 1;
     }
-    const std::vector<BlockingClient*> clients{&qtClient, &plainClient};
+    const std::vector<ClientLibrary> libraries{
+        {qtClient,
+         [](const QString& address, const QString& item) -> std::unique_ptr<AdviseClient> {
+             return std::make_unique<QtDBusAdviseClient>(address, item);
+         }},
+        {plainClient,
+         [](const QString& address, const QString& item) -> std::unique_ptr<AdviseClient> {
+             return std::make_unique<PlainDBusAdviseClient>(address, item);
+         }},
+    };
 
     VirtualDisplay xvfb;
     bool ok = true;
@@ -318,7 +339,7 @@ int main(int argc, char* argv[])
         } else {
             settings.platform = "offscreen";
         }
-        ok = measure(title, options, settings, bin, catalogue, daemon.address(), bus, clients) &&
+        ok = measure(title, options, settings, bin, catalogue, daemon.address(), bus, libraries) &&
              ok;
     }
     return ok ? 0 : 1;

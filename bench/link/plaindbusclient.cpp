@@ -1,57 +1,22 @@
 #include "plaindbusclient.h"
 
+#include "plaindbus.h"
+
 #include <QByteArray>
 
-#include <dbus/dbus.h>
-
-#include <memory>
 #include <vector>
 
 namespace mnsx::bench {
 
-namespace {
-
-// Frees a libdbus error on every way out of a scope.
-struct ScopedError {
-    DBusError error;
-    ScopedError() { dbus_error_init(&error); }
-    ~ScopedError() { dbus_error_free(&error); }
-    ScopedError(const ScopedError&) = delete;
-    ScopedError& operator=(const ScopedError&) = delete;
-};
-
-struct MessageUnref {
-    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
-};
-using Message = std::unique_ptr<DBusMessage, MessageUnref>;
-
-} // namespace
-
 PlainDBusClient::PlainDBusClient(const QString& busAddress)
+    : m_connection(plaindbus::openRegistered(busAddress, m_error))
 {
-    ScopedError e;
-    DBusConnection* connection =
-        dbus_connection_open_private(busAddress.toUtf8().constData(), &e.error);
-    if (connection == nullptr) {
-        m_error = QString::fromUtf8(e.error.message);
-        return;
-    }
-    dbus_connection_set_exit_on_disconnect(connection, FALSE);
-    if (!dbus_bus_register(connection, &e.error)) {
-        m_error = QString::fromUtf8(e.error.message);
-        dbus_connection_close(connection);
-        dbus_connection_unref(connection);
-        return;
-    }
-    m_connection = connection;
 }
 
 PlainDBusClient::~PlainDBusClient()
 {
-    if (m_connection == nullptr)
-        return;
-    dbus_connection_close(m_connection);
-    dbus_connection_unref(m_connection);
+    if (m_connection != nullptr)
+        plaindbus::close(m_connection);
 }
 
 MethodReply PlainDBusClient::call(const MethodCall& call)
@@ -63,9 +28,8 @@ MethodReply PlainDBusClient::call(const MethodCall& call)
     const QByteArray path = call.path.toUtf8();
     const QByteArray interface = call.interface.toUtf8();
     const QByteArray method = call.method.toUtf8();
-    const Message message(dbus_message_new_method_call(service.constData(), path.constData(),
-                                                       interface.constData(),
-                                                       method.constData()));
+    const plaindbus::Message message(dbus_message_new_method_call(
+        service.constData(), path.constData(), interface.constData(), method.constData()));
     if (!message)
         return reply;
     std::vector<QByteArray> arguments;
@@ -79,20 +43,13 @@ MethodReply PlainDBusClient::call(const MethodCall& call)
             return reply;
     }
 
-    ScopedError e;
-    const Message answer(dbus_connection_send_with_reply_and_block(m_connection, message.get(),
-                                                                   5000, &e.error));
+    plaindbus::ScopedError e;
+    const plaindbus::Message answer(
+        dbus_connection_send_with_reply_and_block(m_connection, message.get(), 5000, &e.error));
     if (!answer)
         return reply;
     reply.ok = true;
-    DBusMessageIter read;
-    if (dbus_message_iter_init(answer.get(), &read) &&
-        dbus_message_iter_get_arg_type(&read) == DBUS_TYPE_STRING) {
-        const char* text = nullptr;
-        dbus_message_iter_get_basic(&read, &text);
-        reply.hasText = true;
-        reply.text = QString::fromUtf8(text);
-    }
+    reply.hasText = plaindbus::firstString(answer.get(), reply.text);
     return reply;
 }
 
