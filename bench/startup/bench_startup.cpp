@@ -226,6 +226,7 @@ int main(int argc, char* argv[])
     std::printf("bench_startup: %s\nprivate bus %s\n", machineSummary().c_str(),
                 qPrintable(daemon.address()));
     VirtualDisplay xvfb;
+    bool allReady = true;
     for (const QString& platform : options.platforms) {
         ChildSettings settings;
         settings.busAddress = daemon.address().toStdString();
@@ -258,6 +259,11 @@ int main(int argc, char* argv[])
                    options, mnsxRuns, baseRuns);
         printBreakdown(platform, mnsxRuns);
         std::fflush(stdout);
+        for (const std::vector<Run>* runs : {&mnsxRuns, &baseRuns}) {
+            for (const Run& r : *runs)
+                allReady = allReady && r.ok;
+        }
     }
-    return 0;
+    // The tables count the runs that never got ready; the status says whether there were any.
+    return allReady ? 0 : 1;
 }
