@@ -129,26 +129,6 @@ void printSeries(const std::string& name, const Series& s)
                 s.serverCpu.allMs * 1000.0 / pairs, s.errors, s.emptyAnswers);
 }
 
-struct Options {
-    int pairs = 10000;
-    int warmup = 500;
-    QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xvfb")};
-};
-
-Options parseOptions(const QStringList& args)
-{
-    Options o;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--pairs"))
-            o.pairs = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--warmup"))
-            o.warmup = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--platforms"))
-            o.platforms = args[i + 1].split(QLatin1Char(','));
-    }
-    return o;
-}
-
 // A program started in a fresh folder and answering on the bus; stopped when this goes.
 class Served {
 public:
@@ -202,7 +182,7 @@ std::string rowName(const char* what, const BlockingClient& client)
 
 // The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
 // client.
-bool measureFloor(const Options& options, const ChildSettings& settings, const std::string& bin,
+bool measureFloor(const PairOptions& options, const ChildSettings& settings, const std::string& bin,
                   QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
 {
     const QString service = QStringLiteral("org.mensurix.Baseline");
@@ -242,7 +222,7 @@ bool checkAdvised(const AdviseClient& advise, int expected, const Series& advise
 
 // One platform: the floor, then mnsx50 in a fresh folder with one client and with an
 // advise client beside it, on each client library.
-bool measure(const QString& platform, const Options& options, const ChildSettings& settings,
+bool measure(const QString& platform, const PairOptions& options, const ChildSettings& settings,
              const std::string& bin, const std::string& catalogue, const QString& busAddress,
              QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
 {
@@ -289,14 +269,13 @@ bool measure(const QString& platform, const Options& options, const ChildSetting
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const Options options = parseOptions(QCoreApplication::arguments());
+    const PairOptions options = parsePairOptions(QCoreApplication::arguments(), {10000, 500});
     const std::string bin = QCoreApplication::applicationDirPath().toStdString();
 
     BenchStage stage("bench_link");
     if (!stage.start())
         return 1;
     const TempFolder& work = stage.work();
-    const TempFolder& runtime = stage.runtime();
     const PrivateBus& daemon = stage.daemon();
     QDBusConnection& bus = stage.bus();
     const std::string catalogue = catalogueFile(bin, work.path());
@@ -321,25 +300,13 @@ int main(int argc, char* argv[])
          }},
     };
 
-    VirtualDisplay xvfb;
     bool ok = true;
     for (const QString& platform : options.platforms) {
-        ChildSettings settings;
-        settings.busAddress = daemon.address().toStdString();
-        settings.runtimeDir = runtime.path();
-        QString title = platform;
-        if (platform == QLatin1String("xvfb")) {
-            if (!xvfb.start()) {
-                std::fprintf(stderr, "bench_link: cannot start Xvfb\n");
-                return 1;
-            }
-            settings.platform = "xcb";
-            settings.display = xvfb.display().toStdString();
-            title = QStringLiteral("Xvfb (%1)").arg(xvfb.display());
-        } else {
-            settings.platform = "offscreen";
-        }
-        ok = measure(title, options, settings, bin, catalogue, daemon.address(), bus, libraries) &&
+        const std::optional<ChildSettings> settings = stage.settingsFor(platform);
+        if (!settings)
+            return 1;
+        ok = measure(stage.platformTitle(platform), options, *settings, bin, catalogue,
+                     daemon.address(), bus, libraries) &&
              ok;
     }
     return ok ? 0 : 1;

@@ -48,12 +48,6 @@ struct Run {
     std::vector<TraceStep> trace; // ms from the spawn
 };
 
-struct Options {
-    int pairs = 20;
-    int warmup = 2;
-    QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xvfb")};
-};
-
 void waitFor(int ms)
 {
     QEventLoop loop;
@@ -134,7 +128,7 @@ void printRow(const char* name, const Figures& f, std::size_t runs)
                 runs);
 }
 
-void printTable(const QString& platform, const Options& options, const std::vector<Run>& mnsx,
+void printTable(const QString& platform, const PairOptions& options, const std::vector<Run>& mnsx,
                 const std::vector<Run>& base)
 {
     const Figures m = figures(mnsx);
@@ -176,33 +170,18 @@ void printBreakdown(const QString& platform, const std::vector<Run>& runs)
                     summarise(s.step).median);
 }
 
-Options parseOptions(const QStringList& args)
-{
-    Options o;
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
-        if (args[i] == QLatin1String("--pairs"))
-            o.pairs = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--warmup"))
-            o.warmup = args[i + 1].toInt();
-        else if (args[i] == QLatin1String("--platforms"))
-            o.platforms = args[i + 1].split(QLatin1Char(','));
-    }
-    return o;
-}
-
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const Options options = parseOptions(QCoreApplication::arguments());
+    const PairOptions options = parsePairOptions(QCoreApplication::arguments(), {20, 2});
     const std::string bin = QCoreApplication::applicationDirPath().toStdString();
 
     BenchStage stage("bench_startup");
     if (!stage.start())
         return 1;
     const TempFolder& work = stage.work();
-    const TempFolder& runtime = stage.runtime();
     const PrivateBus& daemon = stage.daemon();
     QDBusConnection& bus = stage.bus();
 
@@ -225,38 +204,24 @@ int main(int argc, char* argv[])
 
     std::printf("bench_startup: %s\nprivate bus %s\n", machineSummary().c_str(),
                 qPrintable(daemon.address()));
-    VirtualDisplay xvfb;
     bool allReady = true;
     for (const QString& platform : options.platforms) {
-        ChildSettings settings;
-        settings.busAddress = daemon.address().toStdString();
-        settings.runtimeDir = runtime.path();
-        if (platform == QLatin1String("xvfb")) {
-            if (xvfb.display().isEmpty() && !xvfb.start()) {
-                std::fprintf(stderr, "bench_startup: cannot start Xvfb\n");
-                return 1;
-            }
-            settings.platform = "xcb";
-            settings.display = xvfb.display().toStdString();
-        } else {
-            settings.platform = "offscreen";
-        }
+        const std::optional<ChildSettings> settings = stage.settingsFor(platform);
+        if (!settings)
+            return 1;
 
         std::vector<Run> mnsxRuns, baseRuns;
         for (int pair = 0; pair < options.warmup + options.pairs; ++pair) {
             // Who goes first alternates too, so that neither always follows the other.
             const bool mnsxFirst = pair % 2 == 0;
-            Run first = runOnce(mnsxFirst ? mnsx : base, settings, bus);
-            Run second = runOnce(mnsxFirst ? base : mnsx, settings, bus);
+            Run first = runOnce(mnsxFirst ? mnsx : base, *settings, bus);
+            Run second = runOnce(mnsxFirst ? base : mnsx, *settings, bus);
             if (pair < options.warmup)
                 continue;
             mnsxRuns.push_back(mnsxFirst ? std::move(first) : std::move(second));
             baseRuns.push_back(mnsxFirst ? std::move(second) : std::move(first));
         }
-        printTable(platform == QLatin1String("xvfb")
-                       ? QStringLiteral("Xvfb (%1)").arg(xvfb.display())
-                       : platform,
-                   options, mnsxRuns, baseRuns);
+        printTable(stage.platformTitle(platform), options, mnsxRuns, baseRuns);
         printBreakdown(platform, mnsxRuns);
         std::fflush(stdout);
         for (const std::vector<Run>* runs : {&mnsxRuns, &baseRuns}) {

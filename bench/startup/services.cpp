@@ -89,4 +89,43 @@ bool BenchStage::start()
     return true;
 }
 
+std::optional<ChildSettings> BenchStage::settingsFor(const QString& platform)
+{
+    ChildSettings settings;
+    settings.busAddress = m_daemon.address().toStdString();
+    settings.runtimeDir = m_runtime.path();
+    if (platform != QLatin1String("xvfb")) {
+        settings.platform = "offscreen";
+        return settings;
+    }
+    if (m_xvfb.display().isEmpty() && !m_xvfb.start()) {
+        std::fprintf(stderr, "%s: cannot start Xvfb\n", m_name);
+        return std::nullopt;
+    }
+    settings.platform = "xcb";
+    settings.display = m_xvfb.display().toStdString();
+    return settings;
+}
+
+QString BenchStage::platformTitle(const QString& platform) const
+{
+    if (platform == QLatin1String("xvfb"))
+        return QStringLiteral("Xvfb (%1)").arg(m_xvfb.display());
+    return platform;
+}
+
+PairOptions parsePairOptions(const QStringList& args, PairOptions defaults)
+{
+    PairOptions o = std::move(defaults);
+    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+        if (args[i] == QLatin1String("--pairs"))
+            o.pairs = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--warmup"))
+            o.warmup = args[i + 1].toInt();
+        else if (args[i] == QLatin1String("--platforms"))
+            o.platforms = args[i + 1].split(QLatin1Char(','));
+    }
+    return o;
+}
+
 } // namespace mnsx::bench

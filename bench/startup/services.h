@@ -5,6 +5,7 @@
 #include <QDBusConnection>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -36,6 +37,16 @@ private:
     QString m_display;
 };
 
+// What the start-up and link benchmarks are told: --pairs N --warmup N --platforms a,b,
+// where a platform is "offscreen" or "xvfb".
+struct PairOptions {
+    int pairs = 0;
+    int warmup = 0;
+    QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xvfb")};
+};
+// The options in args (the program's arguments, its name first) over the defaults.
+PairOptions parsePairOptions(const QStringList& args, PairOptions defaults);
+
 // What every benchmark run starts from: a work folder, a runtime folder for the
 // programs, a private bus and a connection to it. When any of them cannot be had,
 // start() says so on stderr under the benchmark's name.
@@ -49,12 +60,19 @@ public:
     const PrivateBus& daemon() const { return m_daemon; }
     QDBusConnection& bus() { return *m_bus; }
 
+    // How to start a program on platform, on this stage's bus. The Xvfb starts on first
+    // use and stays up for the rest of the run; empty, said on stderr, when it cannot.
+    std::optional<ChildSettings> settingsFor(const QString& platform);
+    // The platform's name for a table: "offscreen", or "Xvfb (:N)".
+    QString platformTitle(const QString& platform) const;
+
 private:
     const char* m_name;
     TempFolder m_work;
     TempFolder m_runtime;
     PrivateBus m_daemon;
     std::optional<QDBusConnection> m_bus;
+    VirtualDisplay m_xvfb;
 };
 
 } // namespace mnsx::bench
