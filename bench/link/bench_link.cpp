@@ -1,13 +1,13 @@
 // Link round trips against a running mnsx50 on a private session bus: a Poke of SetAmt
 // followed by a Request of ToAmt, from one in-process client; then the same while a
-// second client connection holds an advise match rule on ToAmt. Both clients are QtDBus,
-// then both libdbus: the same calls, so that the client library's own share shows.
+// second client, a program of its own (bench_link_advise), holds an advise match rule on
+// ToAmt. Both clients are QtDBus, then both libdbus: the same calls, so that the client
+// library's own share shows.
 //
 // bench_link [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
 
-#include "plaindbusadviseclient.h"
+#include "adviseprocess.h"
 #include "plaindbusclient.h"
-#include "qtdbusadviseclient.h"
 #include "qtdbusclient.h"
 #include "catalogues.h"
 #include "child.h"
@@ -23,7 +23,6 @@
 #include <QThread>
 
 #include <cstdio>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,14 +166,6 @@ private:
     bool m_ready = false;
 };
 
-// One client library: the client that makes the calls, and how to start a second client
-// on the same library that holds an advise link.
-struct ClientLibrary {
-    BlockingClient& caller;
-    std::function<std::unique_ptr<AdviseClient>(const QString& busAddress, const QString& item)>
-        advise;
-};
-
 std::string rowName(const char* what, const BlockingClient& client)
 {
     return std::string(what) + ", " + client.name();
@@ -183,7 +174,7 @@ std::string rowName(const char* what, const BlockingClient& client)
 // The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
 // client.
 bool measureFloor(const PairOptions& options, const ChildSettings& settings, const std::string& bin,
-                  QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
+                  QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
     const QString service = QStringLiteral("org.mensurix.Baseline");
     const QString path = QStringLiteral("/Baseline");
@@ -194,12 +185,11 @@ bool measureFloor(const PairOptions& options, const ChildSettings& settings, con
         return false;
     auto makePing = [&ping](int) { return ping; };
     bool ok = true;
-    for (const ClientLibrary& library : libraries) {
+    for (BlockingClient* client : clients) {
         int next = 0;
-        (void)runPairs(library.caller, baseline.pid(), options.warmup, next, makePing, ping);
-        const Series floor =
-            runPairs(library.caller, baseline.pid(), options.pairs, next, makePing, ping);
-        printSeries(rowName("floor: Ping", library.caller), floor);
+        (void)runPairs(*client, baseline.pid(), options.warmup, next, makePing, ping);
+        const Series floor = runPairs(*client, baseline.pid(), options.pairs, next, makePing, ping);
+        printSeries(rowName("floor: Ping", *client), floor);
         ok = ok && floor.errors == 0;
     }
     return ok;
@@ -207,29 +197,36 @@ bool measureFloor(const PairOptions& options, const ChildSettings& settings, con
 
 // Waits for the advise client to have every change the pokes made, and checks it saw the
 // last answer and nothing it did not ask for.
-bool checkAdvised(const AdviseClient& advise, int expected, const Series& advised,
+bool checkAdvised(AdviseProcess& advise, int expected, const Series& advised,
                   const BlockingClient& client)
 {
-    for (int i = 0; i < 500 && advise.received() < expected; ++i)
+    std::optional<AdviseReport> report = advise.report();
+    for (int i = 0; i < 500 && report && report->received < expected; ++i) {
         QThread::usleep(10000);
+        report = advise.report();
+    }
+    if (!report) {
+        std::printf("advise client on %s: no report\n", client.name());
+        return false;
+    }
     std::printf("advise client on %s: %d of %d ToAmt changes received, %d other items; last "
                 "advised \"%s\", last requested \"%s\"\n",
-                client.name(), advise.received(), expected, advise.others(),
-                qPrintable(advise.lastText()), qPrintable(advised.lastAnswer));
-    return advise.received() == expected && advise.others() == 0 &&
-           advise.lastText() == advised.lastAnswer;
+                client.name(), report->received, expected, report->others,
+                qPrintable(report->last), qPrintable(advised.lastAnswer));
+    return report->received == expected && report->others == 0 &&
+           report->last == advised.lastAnswer;
 }
 
 // One platform: the floor, then mnsx50 in a fresh folder with one client and with an
 // advise client beside it, on each client library.
 bool measure(const QString& platform, const PairOptions& options, const ChildSettings& settings,
              const std::string& bin, const std::string& catalogue, const QString& busAddress,
-             QDBusConnection& bus, const std::vector<ClientLibrary>& libraries)
+             QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
     std::printf("\n== %s: %d Poke SetAmt + Request ToAmt pairs after %d warm-up pairs ==\n",
                 qPrintable(platform), options.pairs, options.warmup);
     printHeader();
-    bool ok = measureFloor(options, settings, bin, bus, libraries);
+    bool ok = measureFloor(options, settings, bin, bus, clients);
 
     Served mnsx(bin + "/mnsx50", {catalogue},
                 {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
@@ -237,17 +234,17 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
     if (!mnsx.ready())
         return false;
     int next = 0;
-    for (const ClientLibrary& library : libraries) {
-        const Series alone =
-            runLinkPairs(library.caller, mnsx.pid(), options.warmup, options.pairs, next);
-        printSeries(rowName("mnsx50", library.caller), alone);
+    for (BlockingClient* client : clients) {
+        const Series alone = runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50", *client), alone);
         ok = ok && alone.errors == 0 && alone.emptyAnswers == 0;
     }
-    for (const ClientLibrary& library : libraries) {
-        const std::unique_ptr<AdviseClient> advise =
-            library.advise(busAddress, QStringLiteral("ToAmt"));
-        if (!advise->isConnected()) {
-            std::printf("advise client on %s: cannot connect\n", library.caller.name());
+    for (BlockingClient* client : clients) {
+        AdviseProcess advise(QString::fromStdString(bin + "/bench_link_advise"), busAddress,
+                             QString::fromLatin1(client->name()), QStringLiteral("ToAmt"));
+        if (!advise.isReady()) {
+            std::printf("advise client on %s: cannot start\n%s", client->name(),
+                        qPrintable(advise.error()));
             ok = false;
             continue;
         }
@@ -255,10 +252,9 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
         // the one before, so the advise client is owed one change per poke.
         const int from = next;
         const Series advised =
-            runLinkPairs(library.caller, mnsx.pid(), options.warmup, options.pairs, next);
-        printSeries(rowName("mnsx50 + advise", library.caller), advised);
-        ok = checkAdvised(*advise, next - from, advised, library.caller) && ok &&
-             advised.errors == 0;
+            runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50 + advise", *client), advised);
+        ok = checkAdvised(advise, next - from, advised, *client) && ok && advised.errors == 0;
     }
     std::fflush(stdout);
     return ok;
@@ -289,16 +285,7 @@ int main(int argc, char* argv[])
                      qPrintable(plainClient.error()));
         return 1;
     }
-    const std::vector<ClientLibrary> libraries{
-        {qtClient,
-         [](const QString& address, const QString& item) -> std::unique_ptr<AdviseClient> {
-             return std::make_unique<QtDBusAdviseClient>(address, item);
-         }},
-        {plainClient,
-         [](const QString& address, const QString& item) -> std::unique_ptr<AdviseClient> {
-             return std::make_unique<PlainDBusAdviseClient>(address, item);
-         }},
-    };
+    const std::vector<BlockingClient*> clients{&qtClient, &plainClient};
 
     bool ok = true;
     for (const QString& platform : options.platforms) {
@@ -306,7 +293,7 @@ int main(int argc, char* argv[])
         if (!settings)
             return 1;
         ok = measure(stage.platformTitle(platform), options, *settings, bin, catalogue,
-                     daemon.address(), bus, libraries) &&
+                     daemon.address(), bus, clients) &&
              ok;
     }
     return ok ? 0 : 1;
