@@ -31,8 +31,6 @@ public:
     std::optional<AdviseReport> report();
 
 private:
-    std::optional<QString> readLine(int timeoutMs);
-
     QProcess m_process;
     bool m_ready = false;
 };

@@ -7,12 +7,12 @@
 // bench_link [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
 
 #include "adviseprocess.h"
-#include "plaindbusclient.h"
-#include "qtdbusclient.h"
 #include "catalogues.h"
 #include "child.h"
 #include "machine.h"
 #include "monotonic.h"
+#include "plaindbusclient.h"
+#include "qtdbusclient.h"
 #include "readyprobe.h"
 #include "services.h"
 #include "stats.h"
@@ -106,9 +106,9 @@ void printHeader()
 {
     std::printf("%-24s %23s   %15s   %15s   %7s   %15s   %15s   %s\n", "", "every call (ms)",
                 "Poke (ms)", "Request (ms)", "pair", "per second", "server CPU/pair", "errors/");
-    std::printf("%-24s %7s %7s %7s   %7s %7s   %7s %7s   %7s   %7s %7s   %7s %7s   %s\n",
-                "client", "median", "p99", "max", "median", "p99", "median", "p99", "median",
-                "calls", "pairs", "main us", "all us", "empty");
+    std::printf("%-24s %7s %7s %7s   %7s %7s   %7s %7s   %7s   %7s %7s   %7s %7s   %s\n", "client",
+                "median", "p99", "max", "median", "p99", "median", "p99", "median", "calls",
+                "pairs", "main us", "all us", "empty");
 }
 
 void printSeries(const std::string& name, const Series& s)
@@ -123,9 +123,9 @@ void printSeries(const std::string& name, const Series& s)
     std::printf("%-24s %7.3f %7.3f %7.3f   %7.3f %7.3f   %7.3f %7.3f   %7.3f   %7.0f %7.0f   "
                 "%7.1f %7.1f   %d/%d\n",
                 name.c_str(), all.median, all.p99, all.max, one.median, one.p99, two.median,
-                two.p99, pair.median, static_cast<double>(all.count) / s.seconds,
-                pairs / s.seconds, s.serverCpu.mainMs * 1000.0 / pairs,
-                s.serverCpu.allMs * 1000.0 / pairs, s.errors, s.emptyAnswers);
+                two.p99, pair.median, static_cast<double>(all.count) / s.seconds, pairs / s.seconds,
+                s.serverCpu.mainMs * 1000.0 / pairs, s.serverCpu.allMs * 1000.0 / pairs, s.errors,
+                s.emptyAnswers);
 }
 
 // A program started in a fresh folder and answering on the bus; stopped when this goes.
@@ -211,8 +211,8 @@ bool checkAdvised(AdviseProcess& advise, int expected, const Series& advised,
     }
     std::printf("advise client on %s: %d of %d ToAmt changes received, %d other items; last "
                 "advised \"%s\", last requested \"%s\"\n",
-                client.name(), report->received, expected, report->others,
-                qPrintable(report->last), qPrintable(advised.lastAnswer));
+                client.name(), report->received, expected, report->others, qPrintable(report->last),
+                qPrintable(advised.lastAnswer));
     return report->received == expected && report->others == 0 &&
            report->last == advised.lastAnswer;
 }

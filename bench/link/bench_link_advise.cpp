@@ -35,8 +35,8 @@ int main(int argc, char* argv[])
     else if (library == "libdbus")
         client = std::make_unique<PlainDBusAdviseClient>(address, item);
     if (!client || !client->isConnected()) {
-        std::fprintf(stderr, "bench_link_advise: cannot hold an advise on %s with %s\n",
-                     argv[3], argv[2]);
+        std::fprintf(stderr, "bench_link_advise: cannot hold an advise on %s with %s\n", argv[3],
+                     argv[2]);
         return 1;
     }
     std::printf("ready\n");

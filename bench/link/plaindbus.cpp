@@ -5,8 +5,8 @@ namespace mnsx::bench::plaindbus {
 DBusConnection* openRegistered(const QString& address, QString& error)
 {
     ScopedError e;
-    DBusConnection* connection = dbus_connection_open_private(address.toUtf8().constData(),
-                                                              &e.error);
+    DBusConnection* connection =
+        dbus_connection_open_private(address.toUtf8().constData(), &e.error);
     if (connection == nullptr) {
         error = e.text();
         return nullptr;

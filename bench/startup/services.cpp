@@ -5,13 +5,10 @@
 
 namespace mnsx::bench {
 
-namespace {
-
-// The first line a helper prints once it is ready, or "" when it prints none in time.
-QString firstLine(QProcess& process)
+QString nextLine(QProcess& process, int timeoutMs)
 {
     while (!process.canReadLine()) {
-        if (!process.waitForReadyRead(10000))
+        if (!process.waitForReadyRead(timeoutMs))
             return {};
     }
     return QString::fromLocal8Bit(process.readLine()).trimmed();
@@ -28,8 +25,6 @@ void stopProcess(QProcess& process)
     }
 }
 
-} // namespace
-
 PrivateBus::~PrivateBus()
 {
     stopProcess(m_daemon);
@@ -43,7 +38,7 @@ bool PrivateBus::start()
                     QStringLiteral("--print-address")});
     if (!m_daemon.waitForStarted(5000))
         return false;
-    m_address = firstLine(m_daemon);
+    m_address = nextLine(m_daemon, 10000);
     return !m_address.isEmpty();
 }
 
@@ -62,7 +57,7 @@ bool VirtualDisplay::start()
                     QStringLiteral("0"), QStringLiteral("1280x1024x24")});
     if (!m_server.waitForStarted(5000))
         return false;
-    const QString number = firstLine(m_server);
+    const QString number = nextLine(m_server, 10000);
     if (number.isEmpty())
         return false;
     m_display = QLatin1Char(':') + number;

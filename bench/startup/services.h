@@ -11,6 +11,11 @@
 
 namespace mnsx::bench {
 
+// The next line a helper program prints, trimmed; "" when it prints none within timeoutMs.
+QString nextLine(QProcess& process, int timeoutMs);
+// Ends a helper program: asked to stop, then killed if it lingers.
+void stopProcess(QProcess& process);
+
 // A session bus of the benchmark's own, so that nothing else on the machine answers
 // for or competes with the programs measured.
 class PrivateBus {

@@ -17,8 +17,8 @@
 #include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
