@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <atomic>
+#include <utility>
 
 namespace mnsx::bench {
 
@@ -24,7 +25,6 @@ public:
     QString lastText() const;
 
 protected:
-    const QString& item() const { return m_item; }
     // Called from the client's own thread for every Changed signal it receives.
     void record(const QString& item, const QString& text);
 

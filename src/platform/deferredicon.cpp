@@ -8,17 +8,17 @@ namespace mnsx::platform {
 
 namespace {
 
-// What a deferred icon and its clones share: the recipe, then the icon it made.
+// What a deferred icon and its clones share: the recipe until it is used, then the icon
+// it made.
 struct Recipe {
     std::function<QIcon()> make;
     QIcon icon;
-    bool made = false;
 
+    bool made() const { return !make; }
     QIcon& get()
     {
-        if (!made) {
+        if (make) {
             icon = make();
-            made = true;
             make = nullptr;
         }
         return icon;
@@ -51,7 +51,7 @@ public:
         return m_recipe->get().availableSizes(mode, state);
     }
     QString iconName() override { return m_recipe->get().name(); }
-    bool isNull() override { return m_recipe->made && m_recipe->icon.isNull(); }
+    bool isNull() override { return m_recipe->made() && m_recipe->icon.isNull(); }
     QString key() const override { return QStringLiteral("mnsx.deferred"); }
     QIconEngine* clone() const override { return new DeferredIconEngine(m_recipe); }
 
