@@ -8,6 +8,7 @@
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "settings/options.h"
+#include "settings/settingslocation.h"
 
 #include <QDBusConnection>
 #include <QFontMetrics>
@@ -180,7 +181,7 @@ bool MensurixForm::Form_Load()
     LinkEcho = false;
 
     // From here on a step that fails is skipped and loading goes on.
-    const RoundingOptions options = loadOptions(iniPath());
+    const RoundingOptions options = loadOptions(optionsReadPath(m_appFolder));
     m_menus.MAutoRounding->setChecked(options.autoRounding);
     m_menus.MNeverRound->setChecked(options.neverRound);
 
@@ -204,9 +205,11 @@ void MensurixForm::Form_Resize()
 
 void MensurixForm::Form_Unload()
 {
-    // The folder is formed anew, as when the options were read; a failed write is
+    // The place is worked out anew, as when the options were read; a failed write is
     // simply not saved.
-    (void)saveOptions(iniPath(), roundingOptions());
+    const std::string iniPath = optionsWritePath(m_appFolder);
+    if (makeOptionsFolder(iniPath))
+        (void)saveOptions(iniPath, roundingOptions());
     if (m_link)
         m_link->stop();
 }
@@ -228,11 +231,6 @@ void MensurixForm::startLink()
 RoundingOptions MensurixForm::roundingOptions() const
 {
     return {m_menus.MAutoRounding->isChecked(), m_menus.MNeverRound->isChecked()};
-}
-
-std::string MensurixForm::iniPath() const
-{
-    return m_appFolder + "MNSX.INI";
 }
 
 void MensurixForm::createButton(int index)

@@ -100,7 +100,6 @@ private:
     void startLink();
     void centre();
     RoundingOptions roundingOptions() const;
-    std::string iniPath() const;
 
     // ButtonColumnHost: the catalogue places the category buttons through these.
     void createButton(int index) override;

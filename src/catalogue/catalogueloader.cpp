@@ -17,9 +17,13 @@ namespace {
 
 // Reads the file's fields front to back. Past the end every byte reads as 0, so a
 // count or length there is 0 and a text is empty: a file cut short loads what it has.
+// The bytes come from memory, or from a file a buffer at a time: nothing beyond what
+// the declared fields take is read, so a file of any size (or one without end) costs
+// no more than the records it declares.
 class FieldReader {
 public:
-    explicit FieldReader(std::span<const std::byte> bytes) : m_bytes(bytes) {}
+    explicit FieldReader(std::span<const std::byte> bytes) : m_window(bytes) {}
+    explicit FieldReader(int fd) : m_fd(fd), m_buffer(BufferSize) {}
 
     std::int16_t readInt16()
     {
@@ -31,24 +35,63 @@ public:
     // length >= 0. A text cut by the end of the file keeps the bytes that are there.
     std::string readText(int length)
     {
-        const std::size_t available = m_bytes.size() - m_position;
-        const std::size_t taken = std::min(static_cast<std::size_t>(length), available);
-        std::string text(reinterpret_cast<const char*>(m_bytes.data() + m_position), taken);
-        m_position += taken;
+        std::string text;
+        auto wanted = static_cast<std::size_t>(length);
+        while (wanted > 0 && available()) {
+            const std::size_t taken = std::min(wanted, m_window.size() - m_position);
+            text.append(reinterpret_cast<const char*>(m_window.data() + m_position), taken);
+            m_position += taken;
+            wanted -= taken;
+        }
         return text;
     }
 
+    // The errno of a failed read from the file, 0 when none failed. A failed read
+    // ends the input there, as the end of the file does.
+    int readError() const { return m_readError; }
+
 private:
+    // One read covers a typical catalogue whole; a large one takes a few.
+    static constexpr std::size_t BufferSize = 64 * 1024;
+
     unsigned char nextByte()
     {
-        if (m_position >= m_bytes.size()) {
+        if (!available()) {
             return 0;
         }
-        return static_cast<unsigned char>(m_bytes[m_position++]);
+        return static_cast<unsigned char>(m_window[m_position++]);
     }
 
-    std::span<const std::byte> m_bytes;
+    // Whether a byte is there to take, refilling the buffer from the file when needed.
+    bool available()
+    {
+        if (m_position < m_window.size()) {
+            return true;
+        }
+        if (m_fd < 0) {
+            return false;
+        }
+        for (;;) {
+            const ssize_t got = ::read(m_fd, m_buffer.data(), m_buffer.size());
+            if (got < 0 && errno == EINTR) {
+                continue;
+            }
+            if (got <= 0) {
+                m_readError = got < 0 ? errno : 0;
+                m_fd = -1; // the end: every later byte reads as 0
+                return false;
+            }
+            m_window = std::span<const std::byte>(m_buffer.data(), static_cast<std::size_t>(got));
+            m_position = 0;
+            return true;
+        }
+    }
+
+    std::span<const std::byte> m_window;
     std::size_t m_position = 0;
+    int m_fd = -1;
+    std::vector<std::byte> m_buffer;
+    int m_readError = 0;
 };
 
 LoadStatus failure(std::string message)
@@ -63,10 +106,9 @@ std::string inFile(std::string_view source)
 
 // Every check comes before the store it guards, so a file that does not fit the
 // tables never writes beside them.
-LoadStatus readFields(std::span<const std::byte> bytes, std::string_view source,
-                      Catalogue& catalogue, ButtonColumns& columns)
+LoadStatus readFields(FieldReader& reader, std::string_view source, Catalogue& catalogue,
+                      ButtonColumns& columns)
 {
-    FieldReader reader(bytes);
     const std::int16_t categoryCount = reader.readInt16();
     if (categoryCount > Catalogue::MaxCategories) {
         return failure(inFile(source) + " holds " + std::to_string(categoryCount) +
@@ -128,36 +170,6 @@ LoadStatus finishColumns(std::int16_t categoryCount, std::string_view source,
     return {};
 }
 
-// One read of the whole file: the catalogue is small, and field-by-field reads from
-// the disk would cost far more than the parsing.
-bool readWholeFile(int fd, std::vector<std::byte>& bytes)
-{
-    struct stat info {};
-    if (fstat(fd, &info) != 0) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(std::max<off_t>(info.st_size, 0)) + 1);
-    std::size_t filled = 0;
-    for (;;) {
-        if (filled == bytes.size()) {
-            bytes.resize(bytes.size() * 2);
-        }
-        const ssize_t got = ::read(fd, bytes.data() + filled, bytes.size() - filled);
-        if (got < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return false;
-        }
-        if (got == 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(got);
-    }
-    bytes.resize(filled);
-    return true;
-}
-
 } // namespace
 
 LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
@@ -171,7 +183,8 @@ LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
 {
     catalogue.resetUnitNames();
     columns.reset();
-    LoadStatus status = readFields(bytes, source, catalogue, columns);
+    FieldReader reader(bytes);
+    LoadStatus status = readFields(reader, source, catalogue, columns);
     if (!status.ok) {
         return status;
     }
@@ -183,8 +196,10 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
     catalogue.resetUnitNames();
     columns.reset();
 
-    // Opening for reading creates a missing file, empty, and never truncates one.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666);
+    // Opening for reading creates a missing file, empty, and never truncates one. It
+    // does not wait: a FIFO would hold a plain open until some writer came along.
+    const int fd =
+        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
     if (fd < 0) {
         const std::string reason = std::strerror(errno);
         std::error_code ec;
@@ -193,15 +208,21 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
         }
         return failure(inFile(path) + " cannot be opened: " + reason + ".");
     }
-    std::vector<std::byte> bytes;
-    const bool read = readWholeFile(fd, bytes);
-    const std::string reason = read ? std::string() : std::strerror(errno);
-    ::close(fd);
-    if (!read) {
-        return failure(inFile(path) + " cannot be read: " + reason + ".");
+    // Only a regular file is a catalogue: a FIFO, a device (/dev/zero never ends) or a
+    // folder in its place is refused before anything is read from it.
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return failure(inFile(path) + " is not a regular file.");
     }
 
-    LoadStatus status = readFields(bytes, path, catalogue, columns);
+    FieldReader reader(fd);
+    LoadStatus status = readFields(reader, path, catalogue, columns);
+    const int readError = reader.readError();
+    ::close(fd);
+    if (readError != 0) {
+        return failure(inFile(path) + " cannot be read: " + std::strerror(readError) + ".");
+    }
     if (!status.ok) {
         return status;
     }

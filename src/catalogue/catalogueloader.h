@@ -21,7 +21,10 @@ struct LoadStatus {
 // LoadCatalogue: reads AppFolder + "MNSX.DAT" into the catalogue, placing the
 // category buttons as it goes. A missing file is created empty (an empty catalogue).
 // Fatal: more than 30 categories, more than 150 units in a category, a negative text
-// length, a column beyond 16-bit twips, a missing file that cannot be created.
+// length, a column beyond 16-bit twips, a missing file that cannot be created, a path
+// that is not a regular file (a FIFO, a device, a folder), a failing read.
+// The file is read as a stream of the fields it declares and no further; the open
+// never waits.
 // A file that ends early reads as zeros and empty texts past its end; a text cut by
 // the end keeps the bytes that are there. Every message names the file.
 // The category count is tested as soon as it is read, each unit count likewise, so a

@@ -54,12 +54,13 @@ RoundingOptions loadOptions(const std::string& iniPath)
 
 bool saveOptions(const std::string& iniPath, RoundingOptions options)
 {
-    // Both writes are tried; a failing first one does not keep the second from its turn.
-    const bool autoWritten = profile::writePrivateProfileString(
-        Section, AutoRoundingKey, checkStateText(options.autoRounding), iniPath);
-    const bool neverWritten = profile::writePrivateProfileString(
-        Section, NeverRoundKey, checkStateText(options.neverRound), iniPath);
-    return autoWritten && neverWritten;
+    // Both keys in one replacement, Auto Rounding first: a close cut short leaves the
+    // old pair or the new one, never one of each.
+    const std::array<profile::ProfileEntry, 2> entries{{
+        {AutoRoundingKey, checkStateText(options.autoRounding)},
+        {NeverRoundKey, checkStateText(options.neverRound)},
+    }};
+    return profile::writePrivateProfileStrings(Section, entries, iniPath);
 }
 
 } // namespace mnsx

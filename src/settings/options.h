@@ -15,9 +15,9 @@ namespace mnsx {
 // key, a word, 0, or a number too large to read leaves it off.
 RoundingOptions loadOptions(const std::string& iniPath);
 
-// Written at close, Auto Rounding first, each as one profile write (so each is atomic
-// on its own). Both writes are tried; false when either failed. Failures are ignored
-// by the caller.
+// Written at close, Auto Rounding first, both in one atomic replacement of the file
+// (the old pair or the new pair, never one of each). False when it failed; failures
+// are ignored by the caller.
 bool saveOptions(const std::string& iniPath, RoundingOptions options);
 
 } // namespace mnsx

@@ -2,11 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -194,14 +198,31 @@ void endLastLine(std::string& out, std::string_view eol)
     out.append(!out.empty() && out.back() == '\r' ? std::string_view("\n") : eol);
 }
 
-// The whole file, or nothing when it is missing; nullopt when it exists but cannot
-// be read (a folder, no permission).
-std::optional<std::string> readFile(const std::string& path, bool& missing)
+// Opens path for reading without waiting on it: a FIFO would otherwise hold the
+// open until a writer comes. fd is -1 when the file is missing or is not a regular
+// file, and also when it cannot be opened; missing tells the first case apart.
+int openRegularFile(const std::string& path, bool& missing)
 {
     missing = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The whole file, or nothing when it is missing; nullopt when it exists but cannot
+// be read (a folder, a FIFO, a device, no permission).
+std::optional<std::string> readFile(const std::string& path, bool& missing)
+{
+    const int fd = openRegularFile(path, missing);
+    if (fd < 0) {
         return std::nullopt;
     }
     std::string content;
@@ -239,22 +260,205 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
-// A fresh temporary file beside target, created with the usual permissions (0666
-// less the umask); its name, or nullopt.
-std::optional<std::string> createTemporary(const std::string& target, int& fd)
+// The file a write replaces: the path itself, or through symbolic links the regular
+// file they lead to, split into its folder and its name. nullopt when the write must
+// not happen: the path (or what it leads to) is something other than a regular file,
+// a link leads nowhere (creating a file where a link points is not asked for), or the
+// file is write-protected.
+struct Target {
+    std::string folder;
+    std::string name;
+    bool exists = false;
+    mode_t mode = 0;
+};
+
+std::optional<Target> writeTarget(const std::string& path)
 {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string name =
-            target + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(attempt);
-        fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0) {
-            return name;
+    std::string resolved = path;
+    struct stat info {};
+    bool exists = ::lstat(path.c_str(), &info) == 0;
+    if (!exists && errno != ENOENT) {
+        return std::nullopt;
+    }
+    if (exists && S_ISLNK(info.st_mode)) {
+        char* real = ::realpath(path.c_str(), nullptr);
+        if (!real) {
+            return std::nullopt;
         }
-        if (errno != EEXIST) {
+        resolved = real;
+        std::free(real);
+        if (::lstat(resolved.c_str(), &info) != 0) {
             return std::nullopt;
         }
     }
-    return std::nullopt;
+
+    Target target;
+    const std::filesystem::path split(resolved);
+    target.name = split.filename().string();
+    target.folder = split.has_parent_path() ? split.parent_path().string() : std::string(".");
+    if (target.name.empty() || target.name == "." || target.name == "..") {
+        return std::nullopt;
+    }
+    if (exists) {
+        if (!S_ISREG(info.st_mode)) {
+            return std::nullopt;
+        }
+        // A file nobody may write stays as it is, even for a user whose rights would
+        // let the rename pass; one this user may not write likewise.
+        if ((info.st_mode & 0222) == 0 ||
+            ::faccessat(AT_FDCWD, resolved.c_str(), W_OK, AT_EACCESS) != 0) {
+            return std::nullopt;
+        }
+        target.exists = true;
+        target.mode = info.st_mode & 07777;
+    }
+    return target;
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd = -1) : m_fd(fd) {}
+    ~FileDescriptor() { reset(); }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int get() const { return m_fd; }
+    void reset(int fd = -1)
+    {
+        if (m_fd >= 0) {
+            ::close(m_fd);
+        }
+        m_fd = fd;
+    }
+    // Closes it now, reporting a failed close (a late write error on some file systems).
+    bool close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return ::close(fd) == 0;
+    }
+
+private:
+    int m_fd;
+};
+
+std::string temporaryName(const std::string& name, int attempt)
+{
+    return name + ".tmp" + std::to_string(::getpid()) + "." + std::to_string(attempt);
+}
+
+// Fills a new file and sets its permission bits; false on any failure.
+bool fill(int fd, std::string_view content, const Target& target)
+{
+    // The new file takes the old one's permission bits; where that is not allowed
+    // (bits the process may not set) it keeps the usual ones rather than failing.
+    if (target.exists) {
+        (void)::fchmod(fd, target.mode);
+    }
+    return writeAll(fd, content) && ::fsync(fd) == 0;
+}
+
+// A temporary name of target's whose process is gone: it was killed in the moment
+// between naming its new file and renaming it (or, without unnamed files, while it
+// wrote). Such leftovers are removed by the next write that succeeds.
+void removeLeftoverTemporaries(int folder, const std::string& name)
+{
+    const int listing = ::dup(folder);
+    if (listing < 0) {
+        return;
+    }
+    DIR* dir = ::fdopendir(listing);
+    if (!dir) {
+        ::close(listing);
+        return;
+    }
+    const std::string prefix = name + ".tmp";
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string_view entryName(entry->d_name);
+        if (!entryName.starts_with(prefix)) {
+            continue;
+        }
+        // prefix, the process number, ".", the attempt number
+        const std::string_view rest = entryName.substr(prefix.size());
+        const std::size_t dot = rest.find('.');
+        const auto digits = [](std::string_view text) {
+            return !text.empty() && text.size() <= 10 &&
+                   std::all_of(text.begin(), text.end(),
+                               [](char c) { return c >= '0' && c <= '9'; });
+        };
+        if (dot == std::string_view::npos || !digits(rest.substr(0, dot)) ||
+            !digits(rest.substr(dot + 1))) {
+            continue;
+        }
+        const long pid = std::stol(std::string(rest.substr(0, dot)));
+        if (pid <= 0 || pid == ::getpid() || pid > std::numeric_limits<pid_t>::max()) {
+            continue;
+        }
+        if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+            ::unlinkat(folder, std::string(entryName).c_str(), 0);
+        }
+    }
+    ::closedir(dir);
+}
+
+enum class Outcome { Done, Failed, Unsupported };
+
+// The new file has no name until it is complete: an unnamed file in the target's
+// folder, given a name only to be renamed over the target at once. A kill before
+// that leaves nothing behind.
+Outcome replaceThroughUnnamedFile(int folder, std::string_view content, const Target& target)
+{
+    FileDescriptor fd(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+    if (fd.get() < 0) {
+        // File systems without unnamed files, and kernels that predate them.
+        return (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) ? Outcome::Unsupported
+                                                                           : Outcome::Failed;
+    }
+    if (!fill(fd.get(), content, target)) {
+        return Outcome::Failed;
+    }
+    // Naming an open file needs its /proc entry (the direct form needs a privilege).
+    const std::string self = "/proc/self/fd/" + std::to_string(fd.get());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryName(target.name, attempt);
+        if (::linkat(AT_FDCWD, self.c_str(), folder, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            const bool ok =
+                fd.close() && ::renameat(folder, name.c_str(), folder, target.name.c_str()) == 0;
+            if (!ok) {
+                ::unlinkat(folder, name.c_str(), 0);
+            }
+            return ok ? Outcome::Done : Outcome::Failed;
+        }
+        if (errno != EEXIST) {
+            // No /proc, or a file system that will not name the file this way; the
+            // unnamed file goes with its descriptor.
+            return Outcome::Unsupported;
+        }
+    }
+    return Outcome::Failed;
+}
+
+// The same with a named temporary file, removed again on every failure.
+bool replaceThroughNamedFile(int folder, std::string_view content, const Target& target)
+{
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const std::string name = temporaryName(target.name, attempt);
+        FileDescriptor fd(
+            ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+        if (fd.get() < 0) {
+            if (errno == EEXIST) {
+                continue;
+            }
+            return false;
+        }
+        bool ok = fill(fd.get(), content, target);
+        ok = fd.close() && ok;
+        ok = ok && ::renameat(folder, name.c_str(), folder, target.name.c_str()) == 0;
+        if (!ok) {
+            ::unlinkat(folder, name.c_str(), 0);
+        }
+        return ok;
+    }
+    return false;
 }
 
 } // namespace
@@ -328,42 +532,54 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path)
 {
-    // Through a symbolic link the file it points to is replaced, not the link.
-    std::string target = path;
-    std::error_code ec;
-    if (std::filesystem::is_symlink(path, ec)) {
-        const auto resolved = std::filesystem::weakly_canonical(path, ec);
-        if (ec) {
-            return false;
-        }
-        target = resolved.string();
-    }
+    const ProfileEntry entry{key, value};
+    return writePrivateProfileStrings(section, std::span(&entry, 1), path);
+}
 
+bool writePrivateProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                                const std::string& path)
+{
+    const std::optional<Target> target = writeTarget(path);
+    if (!target) {
+        return false;
+    }
+    const std::string file = target->folder + "/" + target->name;
     bool missing = false;
-    const std::optional<std::string> old = readFile(target, missing);
-    if (!old && !missing) {
+    const std::optional<std::string> old = readFile(file, missing);
+    if (!old && (!missing || target->exists)) {
         return false;
     }
-    const std::string content = withProfileValue(old ? *old : std::string(), section, key, value);
+    std::string content = old ? *old : std::string();
+    for (const ProfileEntry& entry : entries) {
+        content = withProfileValue(content, section, entry.key, entry.value);
+    }
 
-    int fd = -1;
-    const std::optional<std::string> temporary = createTemporary(target, fd);
-    if (!temporary) {
+    const FileDescriptor folder(::open(target->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
         return false;
     }
-    // The new file takes the old one's permission bits; where that is not allowed
-    // (bits the process may not set) it keeps the usual ones rather than failing.
+    // What lies in the target's place is checked once more just before it is replaced.
     struct stat info {};
-    if (old && ::stat(target.c_str(), &info) == 0) {
-        (void)::fchmod(fd, info.st_mode & 07777);
+    if (::fstatat(folder.get(), target->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
+            ? !S_ISREG(info.st_mode)
+            : errno != ENOENT) {
+        return false;
     }
-    bool ok = writeAll(fd, content) && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(temporary->c_str(), target.c_str()) == 0;
-    if (!ok) {
-        ::unlink(temporary->c_str());
+    bool done = false;
+    switch (replaceThroughUnnamedFile(folder.get(), content, *target)) {
+    case Outcome::Done:
+        done = true;
+        break;
+    case Outcome::Failed:
+        return false;
+    case Outcome::Unsupported:
+        done = replaceThroughNamedFile(folder.get(), content, *target);
+        break;
     }
-    return ok;
+    if (done) {
+        removeLeftoverTemporaries(folder.get(), target->name);
+    }
+    return done;
 }
 
 } // namespace mnsx::profile

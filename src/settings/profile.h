@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,11 +29,25 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 
 // Writes the new file beside the old one and renames it into place, so a crash or a
 // full disk never leaves a half-written file. False when the file cannot be written;
-// the old file is then untouched and no temporary file is left. The new file keeps
-// the old one's permission bits; through a symbolic link the file it names is
-// replaced. A missing file is created.
+// the old file is then untouched and no temporary file is left: the new file has no
+// name until it is complete (where the file system allows; else a named temporary
+// that every failure removes). The new file keeps the old one's permission bits.
+// Only a regular file is replaced: through symbolic links the regular file they lead
+// to (in its own folder), and a missing file is created; a path that is or leads to
+// anything else (a device, a FIFO, a folder, a dangling link) is refused, and so is a
+// write-protected file (no write bit at all, or none for this user).
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path);
+
+// Several keys of one section in one such replacement: the file holds either every
+// new value or none of them. The content is what the single writes one after another
+// would leave.
+struct ProfileEntry {
+    std::string_view key;
+    std::string_view value;
+};
+bool writePrivateProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
+                                const std::string& path);
 
 // The pure text form of the write, for tests and fuzzing: the file's new content.
 // A found key keeps its line up to the "=" and the blanks after it, and only the

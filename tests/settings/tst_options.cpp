@@ -7,6 +7,15 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <chrono>
+#include <csignal>
+#include <random>
+#include <thread>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 using mnsx::RoundingOptions;
 using mnsx::test::readAll;
 using mnsx::test::writeAll;
@@ -144,6 +153,77 @@ private slots:
         QVERIFY(mnsx::saveOptions(path.toStdString(), saved));
         QCOMPARE(readAll(path), fixture(after));
         QCOMPARE(mnsx::loadOptions(path.toStdString()), saved);
+    }
+
+    // The options are saved in one replacement: a save killed at any moment leaves
+    // the old pair or the new pair, never one of each, and no temporary file stays
+    // once a later save has run. A child saves the two pairs in turn without pause
+    // and is killed at a random moment, many times over.
+    void aKillDuringTheSaveLeavesOnePairOrTheOther()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        const QByteArray bothOn = "[Options]\nAutoRounding=-1\nNeverRound=-1\n";
+        const QByteArray bothOff = "[Options]\nAutoRounding=0\nNeverRound=0\n";
+        QVERIFY(mnsx::saveOptions(path.toStdString(), options(true, true)));
+
+        std::mt19937 random(13);
+        std::uniform_int_distribution<int> delayMicroseconds(0, 4000);
+        constexpr int Kills = 300;
+        int sawOn = 0;
+        int sawOff = 0;
+        int leftovers = 0;
+        for (int kill = 0; kill < Kills; ++kill) {
+            const pid_t child = ::fork();
+            QVERIFY(child >= 0);
+            if (child == 0) {
+                for (;;) {
+                    (void)mnsx::saveOptions(path.toStdString(), options(false, false));
+                    (void)mnsx::saveOptions(path.toStdString(), options(true, true));
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds(random)));
+            QCOMPARE(::kill(child, SIGKILL), 0);
+            int status = 0;
+            QCOMPARE(::waitpid(child, &status, 0), child);
+
+            const QByteArray saved = readAll(path);
+            QVERIFY2(saved == bothOn || saved == bothOff, saved.constData());
+            (saved == bothOn ? sawOn : sawOff) += 1;
+            // A kill between naming the new file and renaming it leaves that name; it
+            // holds a whole pair, and the child's next save removes it.
+            for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden)) {
+                if (name == "MNSX.INI")
+                    continue;
+                ++leftovers;
+                const QByteArray temporary = readAll(dir.filePath(name));
+                QVERIFY2(temporary == bothOn || temporary == bothOff, qPrintable(name));
+            }
+        }
+        qInfo("%d kills: %d left both options on, %d both off; %d temporary files seen", Kills,
+              sawOn, sawOff, leftovers);
+        QVERIFY2(sawOn > 0 && sawOff > 0, "the kills never fell between two saves");
+        QVERIFY(mnsx::saveOptions(path.toStdString(), options(false, true)));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MNSX.INI"});
+    }
+
+    // The program leaves a write-protected settings file as it is, as the profile
+    // functions refuse to write it.
+    void aWriteProtectedFileIsLeftAlone()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        const QByteArray before = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
+        writeAll(path, before);
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+        QCOMPARE(mnsx::loadOptions(path.toStdString()), options(true, false));
+        QVERIFY(!mnsx::saveOptions(path.toStdString(), options(false, true)));
+        QCOMPARE(readAll(path), before);
+        struct stat info {};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(0444));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"MNSX.INI"});
     }
 
     void aFailedSaveReportsIt()

@@ -1,3 +1,4 @@
+#include "../support/forkedcall.h"
 #include "settings/profile.h"
 #include "settingsfiles.h"
 
@@ -8,7 +9,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace profile = mnsx::profile;
 using mnsx::test::readAll;
@@ -19,6 +27,37 @@ namespace {
 std::string_view view(const QByteArray& bytes)
 {
     return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
+}
+
+QByteArray local(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// The kind of what lies at path itself, links not followed: "file", "fifo", "char",
+// "dir", "link -> target", or "none".
+QString kindAt(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(local(path).constData(), &info) != 0)
+        return "none";
+    if (S_ISLNK(info.st_mode))
+        return "link -> " + QFile::symLinkTarget(path);
+    if (S_ISFIFO(info.st_mode))
+        return "fifo";
+    if (S_ISCHR(info.st_mode))
+        return "char";
+    if (S_ISDIR(info.st_mode))
+        return "dir";
+    return S_ISREG(info.st_mode) ? "file" : "other";
+}
+
+QStringList entriesOf(const QString& folder)
+{
+    QStringList names = QDir(folder).entryList(
+        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+    names.sort();
+    return names;
 }
 
 } // namespace
@@ -263,6 +302,126 @@ private slots:
         QVERIFY(profile::writePrivateProfileString("Options", "K", "-1", link.toStdString()));
         QVERIFY(QFileInfo(link).isSymLink());
         QCOMPARE(readAll(target), QByteArray("[Options]\nK=-1\n"));
+    }
+
+    // What is not a regular file reads as no file and is never written, and the read
+    // never waits (a FIFO held a plain open until a writer came). Each case runs in a
+    // child process with a time limit, so a hang fails the test. The devices are the
+    // test's own, made with mknod in its folder: a mistaken write replaces only them.
+    void whatIsNotARegularFileIsNeitherReadNorWritten_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a symbolic link to a FIFO in another folder") << "link to fifo";
+        QTest::newRow("a character device") << "char";
+        QTest::newRow("a symbolic link to a character device in another folder") << "link to char";
+        QTest::newRow("a symbolic link to a folder") << "link to dir";
+        QTest::newRow("a symbolic link that leads nowhere") << "dangling link";
+    }
+
+    void whatIsNotARegularFileIsNeitherReadNorWritten()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath("elsewhere"));
+        const QString path = dir.filePath("MNSX.INI");
+        const QString elsewhere = dir.filePath("elsewhere/node");
+        const QString node = kind.startsWith("link") || kind == "dangling link" ? elsewhere : path;
+        if (kind.endsWith("fifo")) {
+            QCOMPARE(::mkfifo(local(node).constData(), 0666), 0);
+        } else if (kind.endsWith("char")) {
+            // The null device's numbers: reading it gives nothing, writing it is harmless.
+            if (::mknod(local(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+                QSKIP(qPrintable("mknod is not permitted here: " + QString(strerror(errno))));
+        } else if (kind.endsWith("dir")) {
+            QVERIFY(QDir().mkdir(node));
+        }
+        if (node != path)
+            QVERIFY(QFile::link(node, path));
+        const QString pathBefore = kindAt(path);
+        const QString nodeBefore = kindAt(elsewhere);
+
+        const std::string target = path.toStdString();
+        const mnsx::test::ForkedResult result = mnsx::test::inChild([&] {
+            const std::string value =
+                profile::getPrivateProfileString("Options", "K", "0", 10, target);
+            const bool written = profile::writePrivateProfileString("Options", "K", "-1", target);
+            return value + (written ? " written" : " refused");
+        });
+        QVERIFY2(result.finished, "the read or the write did not finish in time");
+        QCOMPARE(QString::fromStdString(result.output), QString("0 refused"));
+        QCOMPARE(kindAt(path), pathBefore);
+        QCOMPARE(kindAt(elsewhere), nodeBefore);
+        QCOMPARE(entriesOf(dir.path()), (QStringList{"MNSX.INI", "elsewhere"}));
+        QCOMPARE(entriesOf(dir.filePath("elsewhere")), node == elsewhere && kind != "dangling link"
+                                                           ? QStringList{"node"}
+                                                           : QStringList());
+    }
+
+    // No write bit at all stops the write even where the user's rights (root's) would
+    // let a rename replace the file; the file keeps its bytes and its mode.
+    void aWriteProtectedFileIsLeftAlone_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::newRow("0444") << 0444;
+        QTest::newRow("0400") << 0400;
+        QTest::newRow("0444 through a symbolic link") << -0444;
+    }
+
+    void aWriteProtectedFileIsLeftAlone()
+    {
+        QFETCH(int, mode);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(mode < 0 ? "real.ini" : "MNSX.INI");
+        writeAll(file, "[Options]\nK=0\n");
+        QCOMPARE(::chmod(local(file).constData(), mode_t(std::abs(mode))), 0);
+        if (mode < 0)
+            QVERIFY(QFile::link(file, dir.filePath("MNSX.INI")));
+        QVERIFY(!profile::writePrivateProfileString("Options", "K", "-1",
+                                                    dir.filePath("MNSX.INI").toStdString()));
+        QCOMPARE(readAll(file), QByteArray("[Options]\nK=0\n"));
+        struct stat info {};
+        QCOMPARE(::stat(local(file).constData(), &info), 0);
+        QCOMPARE(info.st_mode & 07777, mode_t(std::abs(mode)));
+        QCOMPARE(entriesOf(dir.path()).size(), mode < 0 ? 2 : 1);
+    }
+
+    // Several keys in one replacement: the content is that of the single writes in turn.
+    void writesSeveralKeysAtOnce()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        const QByteArray before = "; kept\r\n[Options]\r\nB=1\r\n[Other]\r\nA=2\r\n";
+        writeAll(path, before);
+        const std::array<profile::ProfileEntry, 3> entries{{{"A", "-1"}, {"B", "0"}, {"A", "5"}}};
+        QVERIFY(profile::writePrivateProfileStrings("Options", entries, path.toStdString()));
+        std::string expected(view(before));
+        for (const auto& entry : entries)
+            expected = profile::withProfileValue(expected, "Options", entry.key, entry.value);
+        QCOMPARE(readAll(path), QByteArray::fromStdString(expected));
+        QCOMPARE(readAll(path),
+                 QByteArray("; kept\r\n[Options]\r\nB=0\r\nA=5\r\n[Other]\r\nA=2\r\n"));
+        QCOMPARE(entriesOf(dir.path()), QStringList{"MNSX.INI"});
+    }
+
+    // A temporary file that a killed writer left behind (its process is gone) goes with
+    // the next successful write; one of a running process stays.
+    void theNextWriteRemovesAKilledWritersTemporary()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        const pid_t gone = ::fork();
+        if (gone == 0)
+            ::_exit(0);
+        QVERIFY(gone > 0);
+        QCOMPARE(::waitpid(gone, nullptr, 0), gone);
+        const QString leftover = "MNSX.INI.tmp" + QString::number(gone) + ".0";
+        const QString running = "MNSX.INI.tmp" + QString::number(::getppid()) + ".0";
+        const QString unrelated = "MNSX.INI.tmpnotes";
+        for (const QString& name : {leftover, running, unrelated})
+            writeAll(dir.filePath(name), "[Options]\nK=1\n");
+        QVERIFY(profile::writePrivateProfileString("Options", "K", "0", path.toStdString()));
+        QCOMPARE(entriesOf(dir.path()), (QStringList{"MNSX.INI", running, unrelated}));
     }
 
     void copesWithAHugeFile()
