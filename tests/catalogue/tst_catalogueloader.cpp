@@ -1,3 +1,4 @@
+#include "../support/forkedcall.h"
 #include "catalogue/catalogueloader.h"
 #include "datwriter.h"
 #include "fakebuttonhost.h"
@@ -11,6 +12,10 @@
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using mnsx::ButtonColumns;
 using mnsx::Catalogue;
@@ -321,6 +326,88 @@ private slots:
         const QString message = QString::fromStdString(loaded->status.message);
         QVERIFY2(message.contains(path) && message.contains(reason), qPrintable(message));
         QVERIFY(!QFileInfo::exists(dir.filePath("missing")));
+    }
+
+    // Only a regular file is a catalogue. The open never waits (a FIFO held it until a
+    // writer came) and nothing is read from anything else (/dev/zero never ends). Each
+    // load runs in a child process with a time limit and capped memory, so a hang or
+    // an endless read fails the test instead of stalling it.
+    void whatIsNotARegularFileIsFatal_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a FIFO") << "fifo";
+        QTest::newRow("a symbolic link to a FIFO") << "link to fifo";
+        QTest::newRow("a symbolic link to /dev/zero") << "link to zero";
+    }
+
+    void whatIsNotARegularFileIsFatal()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.DAT");
+        const QString node = kind.startsWith("link") ? dir.filePath("node") : path;
+        if (kind.endsWith("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(node).constData(), 0666), 0);
+        if (kind == "link to zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (node != path) {
+            QVERIFY(QFile::link(node, path));
+        }
+
+        const std::string file = path.toStdString();
+        const mnsx::test::ForkedResult result = mnsx::test::inChild(
+            [&] {
+                const auto loaded = loadFile(path);
+                return (loaded->status.ok ? "loaded: " : "fatal: ") + loaded->status.message +
+                       " events: " + std::to_string(loaded->host.events.size());
+            },
+            5000, rlim_t(1) << 30);
+        QVERIFY2(result.finished, "the load did not finish in time, or ran out of memory");
+        const QString output = QString::fromStdString(result.output);
+        QVERIFY2(output.startsWith("fatal: ") && output.contains(path) &&
+                     output.contains("is not a regular file") && output.endsWith(" events: 0"),
+                 qPrintable(output));
+        struct stat info {};
+        QCOMPARE(::lstat(QFile::encodeName(path).constData(), &info), 0);
+        QVERIFY(node == path ? S_ISFIFO(info.st_mode) : S_ISLNK(info.st_mode));
+    }
+
+    // The loader reads the fields the file declares and nothing after them: a file far
+    // larger than its records (64 GiB of holes after them) loads at once in little
+    // memory, directly or through a symbolic link.
+    void aFileIsReadNoFurtherThanItsRecords_data()
+    {
+        QTest::addColumn<bool>("throughALink");
+        QTest::newRow("the file itself") << false;
+        QTest::newRow("through a symbolic link") << true;
+    }
+
+    void aFileIsReadNoFurtherThanItsRecords()
+    {
+        QFETCH(bool, throughALink);
+        QTemporaryDir dir;
+        const QString real = dir.filePath(throughALink ? "catalogue.bin" : "MNSX.DAT");
+        {
+            QFile file(real);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            const QByteArray records = hexFixture("distance.hex");
+            QCOMPARE(file.write(records), records.size());
+            if (!file.resize(qint64(64) << 30))
+                QSKIP("this file system does not take a 64 GiB sparse file");
+        }
+        if (throughALink)
+            QVERIFY(QFile::link(real, dir.filePath("MNSX.DAT")));
+        const QString path = dir.filePath("MNSX.DAT");
+        const mnsx::test::ForkedResult result = mnsx::test::inChild(
+            [&] {
+                const auto loaded = loadFile(path);
+                return loaded->status.ok ? describe(*loaded->catalogue).join("|").toStdString()
+                                         : "fatal: " + loaded->status.message;
+            },
+            5000, rlim_t(256) << 20);
+        QVERIFY2(result.finished, "the load did not finish in time, or ran out of memory");
+        QCOMPARE(QString::fromStdString(result.output),
+                 QString("'Distance' 'Metre'='1' 'Centimetre'='100'"));
     }
 
     void aFullCatalogueLoadsCompletely()
