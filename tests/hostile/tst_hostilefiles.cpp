@@ -1,11 +1,14 @@
-// Folders and settings files the program cannot use as it would like: a program
-// folder that refuses new files, and settings files that are a directory, huge,
-// cut short or full of duplicates. The program goes on without a word.
+// Folders and files the program cannot use as it would like: a program folder that
+// refuses new files (the options then live in the user's own folder), settings files
+// that are a directory, a FIFO, a device, write-protected, huge, cut short or full of
+// duplicates, and data files that are no regular file. The program goes on without a
+// word, except for a data file it cannot read, which is the fatal error.
 
 #include "app/mensurixform.h"
 #include "app/splashform.h"
 #include "hostilefixture.h"
 #include "platform/menuitem.h"
+#include "settings/settingslocation.h"
 
 #include <QAction>
 #include <QDir>
@@ -14,8 +17,14 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cerrno>
+#include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using mnsx::MensurixForm;
 using mnsx::hostile::AppFolder;
@@ -52,6 +61,53 @@ template <std::size_t N> QByteArray bytes(const char (&text)[N])
     return QByteArray(text, N - 1);
 }
 
+// Sets an environment variable (or unsets it, for a null value) while it lives.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const QByteArray& value) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name))
+            m_saved = qgetenv(name);
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_saved)
+            qputenv(m_name, *m_saved);
+        else
+            qunsetenv(m_name);
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    const char* m_name;
+    std::optional<QByteArray> m_saved;
+};
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+// Makes the folder refuse new files by its permission bits (the test must also give
+// up the override, see WithoutFileOverride).
+bool makeReadOnly(const QString& dir)
+{
+    return QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                          QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther);
+}
+
 QByteArray brief(const QByteArray& text)
 {
     if (text.size() <= 200)
@@ -69,6 +125,13 @@ private slots:
 
     void readOnlyFolder_data();
     void readOnlyFolder();
+    void readOnlyFolderKeepsTheOptionsPerUser();
+    void optionsLocation_data();
+    void optionsLocation();
+    void dataFileKinds_data();
+    void dataFileKinds();
+    void settingsFileKinds_data();
+    void settingsFileKinds();
     void settingsFile_data();
     void settingsFile();
     void settingsDirectory();
@@ -88,11 +151,12 @@ void HostileFiles::readOnlyFolder()
 {
     QFETCH(bool, withDataFile);
     AppFolder folder;
+    QTemporaryDir config;
+    const EnvironmentVariable xdg("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     if (withDataFile)
         QVERIFY(folder.write("MNSX.DAT", mnsx::hostile::distanceCatalogue()));
     const QString dir = QFileInfo(folder.filePath("MNSX.DAT")).path();
-    QVERIFY(QFile::setPermissions(dir, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup |
-                                           QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
+    QVERIFY(makeReadOnly(dir));
     const mnsx::hostile::WithoutFileOverride noOverride;
     QVERIFY2(!mnsx::hostile::canCreateFileIn(dir), "the folder still takes new files");
 
@@ -110,7 +174,7 @@ void HostileFiles::readOnlyFolder()
         return;
     }
 
-    // The program runs; at close the options are simply not saved.
+    // The program runs; at close the options go to the user's own folder.
     QCOMPARE(status, 0);
     MensurixForm* window = splash.mainForm();
     QVERIFY(window);
@@ -120,6 +184,212 @@ void HostileFiles::readOnlyFolder()
     window->form().unload();
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
     QCOMPARE(folder.entries(), QStringList{"MNSX.DAT"});
+    QCOMPARE(readFile(config.filePath("mensurix/MNSX.INI")),
+             QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n"));
+}
+
+// An installed program's folder belongs to someone else: the options are then read
+// from the folder's own file until the user has a file of their own, and written to
+// that one ($XDG_CONFIG_HOME/mensurix/MNSX.INI, its folders made as needed, for the
+// user alone). The folder's own file is never touched.
+void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
+{
+    AppFolder folder;
+    QTemporaryDir config;
+    const QString xdgHome = config.filePath("xdg config");
+    const EnvironmentVariable xdg("XDG_CONFIG_HOME", QFile::encodeName(xdgHome));
+    const QByteArray shipped = "; as installed\n[Options]\nAutoRounding=-1\nNeverRound=0\n";
+    QVERIFY(folder.write("MNSX.DAT", mnsx::hostile::distanceCatalogue()));
+    QVERIFY(folder.write("MNSX.INI", shipped));
+    QVERIFY(makeReadOnly(QFileInfo(folder.filePath("MNSX.DAT")).path()));
+    const mnsx::hostile::WithoutFileOverride noOverride;
+    QVERIFY2(!mnsx::hostile::canCreateFileIn(QFileInfo(folder.filePath("MNSX.DAT")).path()),
+             "the folder still takes new files");
+    const QString perUser = xdgHome + "/mensurix/MNSX.INI";
+
+    const ModalWatch watch;
+    std::string error;
+    {
+        auto window = mnsx::hostile::openWindow(folder, error);
+        QVERIFY2(window, error.c_str());
+        QVERIFY(window->menus().MAutoRounding->isChecked()); // from the folder's own file
+        QVERIFY(!window->menus().MNeverRound->isChecked());
+        window->menus().MAutoRounding->action()->trigger();
+        window->menus().MNeverRound->action()->trigger();
+        window->form().unload();
+    }
+    QCOMPARE(readFile(perUser), QByteArray("[Options]\nAutoRounding=0\nNeverRound=-1\n"));
+    QCOMPARE(modeOf(xdgHome) & 07777, mode_t(0700));
+    QCOMPARE(modeOf(xdgHome + "/mensurix") & 07777, mode_t(0700));
+    QCOMPARE(folder.read("MNSX.INI"), shipped);
+
+    // The second start reads the user's file back, and the next close writes it again.
+    {
+        auto window = mnsx::hostile::openWindow(folder, error);
+        QVERIFY2(window, error.c_str());
+        QVERIFY(!window->menus().MAutoRounding->isChecked());
+        QVERIFY(window->menus().MNeverRound->isChecked());
+        window->menus().MNeverRound->action()->trigger();
+        window->form().unload();
+    }
+    QCOMPARE(readFile(perUser), QByteArray("[Options]\nAutoRounding=0\nNeverRound=0\n"));
+    QCOMPARE(folder.read("MNSX.INI"), shipped);
+    QCOMPARE(folder.entries(), (QStringList{"MNSX.DAT", "MNSX.INI"}));
+    QCOMPARE(QDir(xdgHome + "/mensurix")
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"MNSX.INI"});
+    QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
+}
+
+// The rules themselves, as a tool beside the program uses them too.
+void HostileFiles::optionsLocation_data()
+{
+    QTest::addColumn<bool>("folderWritable");
+    QTest::addColumn<bool>("perUserFileExists");
+    QTest::addColumn<QByteArray>("xdgConfigHome"); // "<config>" is the test's own folder
+    QTest::addColumn<QString>("read");             // "own", "per user"
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("perUserPath"); // below the test's folder
+
+    QTest::newRow("a writable folder keeps its own file, even beside a per-user one")
+        << true << true << QByteArray("<config>") << "own"
+        << "own"
+        << "config/mensurix/MNSX.INI";
+    QTest::newRow("a read-only folder before the user has a file")
+        << false << false << QByteArray("<config>") << "own"
+        << "per user"
+        << "config/mensurix/MNSX.INI";
+    QTest::newRow("a read-only folder once the user has a file")
+        << false << true << QByteArray("<config>") << "per user"
+        << "per user"
+        << "config/mensurix/MNSX.INI";
+    QTest::newRow("no XDG_CONFIG_HOME: the home folder's .config")
+        << false << true << QByteArray() << "per user"
+        << "per user"
+        << "home/.config/mensurix/MNSX.INI";
+    QTest::newRow("an empty XDG_CONFIG_HOME counts as none")
+        << false << false << QByteArray("") << "own"
+        << "per user"
+        << "home/.config/mensurix/MNSX.INI";
+    QTest::newRow("a relative XDG_CONFIG_HOME is ignored")
+        << false << false << QByteArray("relative/config") << "own"
+        << "per user"
+        << "home/.config/mensurix/MNSX.INI";
+}
+
+void HostileFiles::optionsLocation()
+{
+    QFETCH(bool, folderWritable);
+    QFETCH(bool, perUserFileExists);
+    QFETCH(QByteArray, xdgConfigHome);
+    QFETCH(QString, read);
+    QFETCH(QString, write);
+    QFETCH(QString, perUserPath);
+    AppFolder folder;
+    QTemporaryDir scratch;
+    const QString base = scratch.path() + "/";
+    xdgConfigHome.replace("<config>", QFile::encodeName(base + "config"));
+    const EnvironmentVariable xdg("XDG_CONFIG_HOME", xdgConfigHome);
+    const EnvironmentVariable home("HOME", QFile::encodeName(base + "home"));
+    const std::string perUser = (base + perUserPath).toStdString();
+    if (perUserFileExists) {
+        QVERIFY(QDir().mkpath(QFileInfo(base + perUserPath).path()));
+        QVERIFY(QFile(base + perUserPath).open(QIODevice::WriteOnly));
+    }
+    QCOMPARE(mnsx::perUserOptionsPath(), perUser);
+
+    const std::string own = folder.path() + "MNSX.INI";
+    if (!folderWritable)
+        QVERIFY(makeReadOnly(QFileInfo(folder.filePath("MNSX.INI")).path()));
+    const mnsx::hostile::WithoutFileOverride noOverride;
+    QCOMPARE(mnsx::optionsReadPath(folder.path()), read == "own" ? own : perUser);
+    QCOMPARE(mnsx::optionsWritePath(folder.path()), write == "own" ? own : perUser);
+    QVERIFY(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() ==
+            (perUserFileExists ? 1 : 0)); // asking makes nothing
+}
+
+void HostileFiles::dataFileKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a FIFO") << "fifo";
+    QTest::newRow("a symbolic link to /dev/zero") << "zero";
+}
+
+// A data file that is no regular file is the fatal load error: its message, and
+// start-up ends (a FIFO used to hold the open for good, /dev/zero to eat all memory).
+void HostileFiles::dataFileKinds()
+{
+    QFETCH(QString, kind);
+    AppFolder folder;
+    const QString path = folder.filePath("MNSX.DAT");
+    if (kind == "fifo")
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    else
+        QVERIFY(QFile::link("/dev/zero", path));
+
+    const ModalWatch watch;
+    mnsx::MNSXStartup splash;
+    QCOMPARE(splash.Form_Load(folder.path(), nullptr), 1);
+    QCOMPARE(watch.seen().size(), 1);
+    QVERIFY2(watch.seen().first().contains(path) &&
+                 watch.seen().first().contains("is not a regular file"),
+             qPrintable(watch.seen().first()));
+    QCOMPARE(folder.entries(), QStringList{"MNSX.DAT"});
+}
+
+void HostileFiles::settingsFileKinds_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("autoRounding"); // as loaded
+    QTest::newRow("a FIFO") << "fifo" << false;
+    QTest::newRow("a symbolic link to a character device elsewhere") << "char" << false;
+    QTest::newRow("a write-protected file (0444)") << "0444" << true;
+}
+
+// A settings file the program may not replace: read as no file (a FIFO or a device)
+// or as it is (write-protected), and left exactly as it was at close.
+void HostileFiles::settingsFileKinds()
+{
+    QFETCH(QString, kind);
+    QFETCH(bool, autoRounding);
+    AppFolder folder;
+    QVERIFY(folder.write("MNSX.DAT", mnsx::hostile::distanceCatalogue()));
+    QTemporaryDir elsewhere;
+    const QString path = folder.filePath("MNSX.INI");
+    const QByteArray protectedText = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
+    if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
+    } else if (kind == "char") {
+        // The test's own node with the null device's numbers: a mistaken write
+        // replaces only this node, never the system's /dev/null.
+        const QString node = elsewhere.filePath("null");
+        if (::mknod(QFile::encodeName(node).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+            QSKIP(qPrintable("mknod is not permitted here: " + QString(strerror(errno))));
+        QVERIFY(QFile::link(node, path));
+    } else {
+        QVERIFY(folder.write("MNSX.INI", protectedText));
+        QVERIFY(
+            QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const mode_t before = modeOf(path);
+
+    const ModalWatch watch;
+    std::string error;
+    auto window = mnsx::hostile::openWindow(folder, error);
+    QVERIFY2(window, error.c_str());
+    QCOMPARE(window->menus().MAutoRounding->isChecked(), autoRounding);
+    QVERIFY(!window->menus().MNeverRound->isChecked());
+    window->menus().MAutoRounding->action()->trigger();
+    window->form().unload();
+    window.reset();
+
+    QCOMPARE(modeOf(path), before);
+    if (kind == "char")
+        QVERIFY(S_ISCHR(modeOf(elsewhere.filePath("null"))));
+    if (kind == "0444")
+        QCOMPARE(folder.read("MNSX.INI"), protectedText);
+    QCOMPARE(folder.entries(), (QStringList{"MNSX.DAT", "MNSX.INI"}));
+    QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 
 void HostileFiles::settingsFile_data()
