@@ -196,6 +196,13 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
     catalogue.resetUnitNames();
     columns.reset();
 
+    // Only a regular file is a catalogue: a FIFO, a device (/dev/zero never ends) or a
+    // folder in its place is refused before anything is read from it. A device is not
+    // even opened; the check after the open covers a file swapped in between.
+    struct stat info {};
+    if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
+        return failure(inFile(path) + " is not a regular file.");
+    }
     // Opening for reading creates a missing file, empty, and never truncates one. It
     // does not wait: a FIFO would hold a plain open until some writer came along.
     const int fd =
@@ -208,9 +215,6 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
         }
         return failure(inFile(path) + " cannot be opened: " + reason + ".");
     }
-    // Only a regular file is a catalogue: a FIFO, a device (/dev/zero never ends) or a
-    // folder in its place is refused before anything is read from it.
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
         return failure(inFile(path) + " is not a regular file.");

@@ -204,6 +204,12 @@ void endLastLine(std::string& out, std::string_view eol)
 int openRegularFile(const std::string& path, bool& missing)
 {
     missing = false;
+    // A device is not even opened (opening some has effects of its own); the check
+    // after the open covers a file swapped in between.
+    struct stat before {};
+    if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
+        return -1;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         missing = errno == ENOENT;
