@@ -205,8 +205,13 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
     }
     // Opening for reading creates a missing file, empty, and never truncates one. It
     // does not wait: a FIFO would hold a plain open until some writer came along.
-    const int fd =
-        ::open(path.c_str(), O_RDONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+    constexpr int Flags = O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), Flags | O_NONBLOCK, 0666);
+    if (fd < 0 && errno == EWOULDBLOCK) {
+        // Only a regular file under a lease (a file server's) refuses so: its holder is
+        // asked to let go, and the open waits for that as any open does.
+        fd = ::open(path.c_str(), Flags, 0666);
+    }
     if (fd < 0) {
         const std::string reason = std::strerror(errno);
         std::error_code ec;

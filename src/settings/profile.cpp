@@ -210,7 +210,13 @@ int openRegularFile(const std::string& path, bool& missing)
     if (::stat(path.c_str(), &before) == 0 && !S_ISREG(before.st_mode)) {
         return -1;
     }
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    constexpr int Flags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
+    int fd = ::open(path.c_str(), Flags | O_NONBLOCK);
+    if (fd < 0 && errno == EWOULDBLOCK) {
+        // Only a regular file under a lease (a file server's) refuses so: its holder is
+        // asked to let go, and the open waits for that as any open does.
+        fd = ::open(path.c_str(), Flags);
+    }
     if (fd < 0) {
         missing = errno == ENOENT;
         return -1;

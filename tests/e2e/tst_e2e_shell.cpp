@@ -15,7 +15,10 @@
 #include <QLocale>
 #include <QTest>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -52,31 +55,42 @@ int pixelsOf(const QImage& image, QRgb colour)
     return count;
 }
 
-// Writes bytes into a named pipe once its reader has opened it.
-bool feedPipe(const QString& path, const QByteArray& bytes)
-{
-    QElapsedTimer waited;
-    waited.start();
-    int fd = -1;
-    while (fd < 0 && waited.elapsed() < 10000) {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NONBLOCK);
-        if (fd < 0)
-            QTest::qWait(20);
+// Keeps other processes out of a file for a while, as a slow file server does: while
+// the test holds a write lease on it, another process's open waits until the lease is
+// given up (or the system's lease-break time, 45 s by default, runs out). The test
+// gives the lease up itself, so the signal that asks it to is ignored.
+class LeasedFile {
+public:
+    explicit LeasedFile(const QString& path)
+    {
+        ::signal(SIGIO, SIG_IGN);
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (m_fd >= 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0) {
+            m_error = std::strerror(errno);
+            release();
+        }
     }
-    if (fd < 0)
-        return false;
-    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n =
-            ::write(fd, bytes.constData() + written, static_cast<size_t>(bytes.size() - written));
-        if (n <= 0)
-            break;
-        written += n;
+    ~LeasedFile() { release(); }
+    LeasedFile(const LeasedFile&) = delete;
+    LeasedFile& operator=(const LeasedFile&) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    QString error() const { return m_error; }
+    // Someone is waiting to open the file: the lease is being broken.
+    bool isWaitedFor() const { return m_fd >= 0 && ::fcntl(m_fd, F_GETLEASE) != F_WRLCK; }
+    void release()
+    {
+        if (m_fd >= 0) {
+            ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+            ::close(m_fd);
+            m_fd = -1;
+        }
     }
-    ::close(fd);
-    return written == bytes.size();
-}
+
+private:
+    int m_fd = -1;
+    QString m_error = QStringLiteral("cannot open the file");
+};
 
 QString describe(const QList<XWindow>& windows)
 {
@@ -198,15 +212,18 @@ void E2eShell::roundingMenuItemIsSavedAtTheEnd()
 
 void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
 {
-    // The data file is a named pipe: reading it waits until the test writes, as on a
-    // slow disk, and the test looks at the screen in the meantime.
+    // The data file is held by a lease: opening it waits until the test lets go, as on
+    // a slow file server, and the test looks at the screen in the meantime.
     Stage stage;
     QString why;
     QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder folder;
     QVERIFY2(folder.installProgram(&why), qPrintable(why));
     const QString data = folder.filePath(QStringLiteral("MNSX.DAT"));
-    QVERIFY(::mkfifo(QFile::encodeName(data).constData(), 0600) == 0);
+    QVERIFY(folder.writeFile(QStringLiteral("MNSX.DAT"), fixtureCatalogue(), &why));
+    LeasedFile lease(data);
+    if (!lease.isHeld())
+        QSKIP(qPrintable("no lease on the data file: " + lease.error()));
     Converter converter;
     QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
              qPrintable(why));
@@ -233,8 +250,9 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
     windows = visibleWindowsTitled(stage, ProgramTitle);
     QVERIFY2(windows.size() == 1 && isSplash(windows.front()), qPrintable(describe(windows)));
     QVERIFY(!converter.standardError().contains("link"));
+    QVERIFY(lease.isWaitedFor());
 
-    QVERIFY(feedPipe(data, fixtureCatalogue()));
+    lease.release();
     QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
     QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows),
              qPrintable(describe(windows)));
