@@ -2,6 +2,7 @@
 // error, never crash, hang or read past the bytes it was given; and what it builds must
 // be a catalogue the rest of the program can trust.
 
+#include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogueloader.h"
 #include "fuzzcheck.h"
 
@@ -97,7 +98,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     RecordingHost host;
     mnsx::ButtonColumns columns(host);
     mnsx::Catalogue catalogue;
-    const mnsx::LoadStatus status = mnsx::readCatalogue(bytes, catalogue, columns, "MNSX.DAT");
+    const mnsx::LoadStatus status =
+        mnsx::readCatalogue(bytes, catalogue, columns.placing(), "MNSX.DAT");
 
     if (!status.ok) {
         FUZZ_CHECK(!status.message.empty());
@@ -117,11 +119,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // The loaded tables written back as a data file read as the same tables.
     const std::string written = mnsx::writeCatalogue(catalogue);
-    RecordingHost again;
-    mnsx::ButtonColumns againColumns(again);
     mnsx::Catalogue reread;
-    const mnsx::LoadStatus rereadStatus = mnsx::readCatalogue(
-        std::as_bytes(std::span(written.data(), written.size())), reread, againColumns);
+    const mnsx::LoadStatus rereadStatus =
+        mnsx::readCatalogue(std::as_bytes(std::span(written.data(), written.size())), reread);
     FUZZ_CHECK(rereadStatus.ok);
     FUZZ_CHECK(sameTables(catalogue, reread));
     return 0;

@@ -1,6 +1,7 @@
 // Loading the largest catalogue the tables hold, 30 categories of 150 units, the
 // way start-up does: from the data file on disk, with a window that costs nothing.
 
+#include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogueloader.h"
 
 #include <benchmark/benchmark.h>
@@ -88,7 +89,8 @@ void BM_LoadFullCatalogueFromDisk(benchmark::State& state)
     NullHost host;
     mnsx::ButtonColumns columns(host);
     for (auto _ : state) {
-        const mnsx::LoadStatus status = mnsx::loadCatalogue(file.path(), *catalogue, columns);
+        const mnsx::LoadStatus status =
+            mnsx::loadCatalogue(file.path(), *catalogue, columns.placing());
         if (!status.ok || catalogue->listedUnitCount(30) != 150) {
             state.SkipWithError("the full catalogue did not load");
             break;
@@ -110,7 +112,7 @@ void BM_ReadFullCatalogueInMemory(benchmark::State& state)
     NullHost host;
     mnsx::ButtonColumns columns(host);
     for (auto _ : state) {
-        const mnsx::LoadStatus status = mnsx::readCatalogue(view, *catalogue, columns);
+        const mnsx::LoadStatus status = mnsx::readCatalogue(view, *catalogue, columns.placing());
         if (!status.ok) {
             state.SkipWithError("the full catalogue did not load");
             break;
@@ -130,7 +132,8 @@ void BM_LoadFullCatalogueIntoFreshTables(benchmark::State& state)
     for (auto _ : state) {
         auto catalogue = std::make_unique<mnsx::Catalogue>();
         mnsx::ButtonColumns columns(host);
-        const mnsx::LoadStatus status = mnsx::loadCatalogue(file.path(), *catalogue, columns);
+        const mnsx::LoadStatus status =
+            mnsx::loadCatalogue(file.path(), *catalogue, columns.placing());
         if (!status.ok) {
             state.SkipWithError("the full catalogue did not load");
             break;

@@ -10,14 +10,6 @@ namespace mnsx::bench {
 
 namespace {
 
-class NoButtons : public ButtonColumnHost {
-public:
-    void createButton(int) override {}
-    void setButtonCaption(int, const std::string&) override {}
-    int measureText(const std::string& text) override { return 90 * static_cast<int>(text.size()); }
-    void placeButton(int, int, int, int) override {}
-};
-
 std::string factorText(int unit, int category)
 {
     char factor[32];
@@ -67,9 +59,7 @@ std::string catalogueFile(const std::string& binDir, const std::string& folder)
 std::string catalogueWithFullCategories(const std::string& file, int bigCategory1, int bigCategory2)
 {
     Catalogue catalogue;
-    NoButtons host;
-    ButtonColumns columns(host);
-    (void)loadCatalogue(file, catalogue, columns);
+    (void)loadCatalogue(file, catalogue);
     for (int c : {bigCategory1, bigCategory2}) {
         if (catalogue.categoryCount() < c)
             catalogue.setCategoryCount(static_cast<std::int16_t>(c));

@@ -168,7 +168,8 @@ bool MensurixForm::Form_Load()
     centreOnScreen(*m_form);
 
     ButtonColumns columns(*this);
-    const LoadStatus loaded = loadCatalogue(m_appFolder + "MNSX.DAT", m_catalogue, columns);
+    const LoadStatus loaded =
+        loadCatalogue(m_appFolder + "MNSX.DAT", m_catalogue, columns.placing());
     if (!loaded.ok) {
         m_fatalError = loaded.message;
         return false;

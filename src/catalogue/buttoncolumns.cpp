@@ -11,6 +11,15 @@ constexpr int MaxTwips = 32767;
 
 } // namespace
 
+CategoryButtons ButtonColumns::placing()
+{
+    return {
+        [this] { reset(); },
+        [this](int index, const std::string& name) { return AddCategoryButton(index, name); },
+        [this](int categoryCount) { return FinishButtonColumns(categoryCount); },
+    };
+}
+
 void ButtonColumns::reset()
 {
     m_columnLeft = FirstLeft;

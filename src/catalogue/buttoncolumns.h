@@ -1,5 +1,7 @@
 #pragma once
 
+#include "catalogue/categorybuttons.h"
+
 #include <string>
 
 namespace mnsx {
@@ -30,6 +32,9 @@ public:
     static constexpr int DesignButtons = 16;
 
     explicit ButtonColumns(ButtonColumnHost& host) : m_host(host) {}
+
+    // The loader's side of this layout: the three steps below, in its order.
+    CategoryButtons placing();
 
     void reset();
     // Both return false when a measure or column edge no longer fits in 16-bit twips;

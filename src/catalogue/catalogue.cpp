@@ -25,9 +25,9 @@ Catalogue::Catalogue()
 
 void Catalogue::resetUnitNames()
 {
-    for (auto& names : m_unitNames) {
-        for (auto& name : names) {
-            name.assign(1, ' ');
+    for (auto& units : m_units) {
+        for (Unit& unit : units) {
+            unit.name.assign(1, ' ');
         }
     }
     m_categoryCount = 0;
@@ -43,18 +43,18 @@ const std::string& Catalogue::categoryName(int c) const
 
 const std::string& Catalogue::unitName(int u, int c) const
 {
-    if (!inRange(u, c)) {
+    if (!inRange(u, c) || static_cast<std::size_t>(u) > m_units[c - 1].size()) {
         return singleBlank();
     }
-    return m_unitNames[c - 1][u - 1];
+    return m_units[c - 1][u - 1].name;
 }
 
 const std::string& Catalogue::unitFactor(int u, int c) const
 {
-    if (!inRange(u, c)) {
+    if (!inRange(u, c) || static_cast<std::size_t>(u) > m_units[c - 1].size()) {
         return emptyText();
     }
-    return m_unitFactors[c - 1][u - 1];
+    return m_units[c - 1][u - 1].factor;
 }
 
 void Catalogue::setCategoryName(int c, std::string name)
@@ -66,10 +66,14 @@ void Catalogue::setCategoryName(int c, std::string name)
 
 void Catalogue::setUnit(int u, int c, std::string name, std::string factor)
 {
-    if (inRange(u, c)) {
-        m_unitNames[c - 1][u - 1] = std::move(name);
-        m_unitFactors[c - 1][u - 1] = std::move(factor);
+    if (!inRange(u, c)) {
+        return;
     }
+    std::vector<Unit>& units = m_units[c - 1];
+    while (units.size() < static_cast<std::size_t>(u)) {
+        units.push_back(Unit{singleBlank(), emptyText()}); // positions skipped stay unloaded
+    }
+    units[u - 1] = Unit{std::move(name), std::move(factor)};
 }
 
 int Catalogue::listedUnitCount(int c) const
@@ -77,8 +81,10 @@ int Catalogue::listedUnitCount(int c) const
     if (c < 1 || c > MaxCategories) {
         return 0;
     }
+    // Past the filled positions every name is the single blank, which ends the list.
+    const std::vector<Unit>& units = m_units[c - 1];
     int count = 0;
-    while (count < MaxUnits && !isBlankName(m_unitNames[c - 1][count])) {
+    while (static_cast<std::size_t>(count) < units.size() && !isBlankName(units[count].name)) {
         ++count;
     }
     return count;

@@ -3,13 +3,15 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace mnsx {
 
 // The unit catalogue: category names, unit names and factor texts, 1-based, exactly
 // as the data file holds them (Windows-1252 bytes, untrimmed, no terminator).
-// Every unit name starts as a single blank; a category's units end at the first
-// position whose name is blank once blanks are trimmed.
+// Every unit name starts as a single blank (every position 1..150 that no load has
+// filled reads so); a category's units end at the first position whose name is blank
+// once blanks are trimmed.
 class Catalogue {
 public:
     static constexpr int MaxCategories = 30;
@@ -48,9 +50,14 @@ private:
     {
         return u >= 1 && u <= MaxUnits && c >= 1 && c <= MaxCategories;
     }
+    struct Unit {
+        std::string name;
+        std::string factor;
+    };
     std::array<std::string, MaxCategories> m_categoryNames;
-    std::array<std::array<std::string, MaxUnits>, MaxCategories> m_unitNames;
-    std::array<std::array<std::string, MaxUnits>, MaxCategories> m_unitFactors;
+    // Per category the positions 1..size() that some load has filled; every position
+    // beyond reads as the unloaded cell, so the tables stay small for small files.
+    std::array<std::vector<Unit>, MaxCategories> m_units;
     std::int16_t m_categoryCount = 0;
 };
 

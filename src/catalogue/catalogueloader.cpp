@@ -107,7 +107,7 @@ std::string inFile(std::string_view source)
 // Every check comes before the store it guards, so a file that does not fit the
 // tables never writes beside them.
 LoadStatus readFields(FieldReader& reader, std::string_view source, Catalogue& catalogue,
-                      ButtonColumns& columns)
+                      const CategoryButtons& buttons)
 {
     const std::int16_t categoryCount = reader.readInt16();
     if (categoryCount > Catalogue::MaxCategories) {
@@ -150,7 +150,7 @@ LoadStatus readFields(FieldReader& reader, std::string_view source, Catalogue& c
             }
             catalogue.setUnit(k, i, std::move(unitName), std::move(factor));
         }
-        if (!columns.AddCategoryButton(i, catalogue.categoryName(i))) {
+        if (buttons.add && !buttons.add(i, catalogue.categoryName(i))) {
             return failure("The name of category " + std::to_string(i) + " in " +
                            std::string(source) + " is too wide for the category buttons.");
         }
@@ -160,9 +160,9 @@ LoadStatus readFields(FieldReader& reader, std::string_view source, Catalogue& c
 
 // The last column, when it holds fewer than four buttons; after the file is closed.
 LoadStatus finishColumns(std::int16_t categoryCount, std::string_view source,
-                         ButtonColumns& columns)
+                         const CategoryButtons& buttons)
 {
-    if (!columns.FinishButtonColumns(categoryCount)) {
+    if (buttons.finish && !buttons.finish(categoryCount)) {
         return failure("The names of the last categories in " + std::string(source) +
                        " are too wide for the category buttons (category " +
                        std::to_string(categoryCount) + ").");
@@ -173,28 +173,33 @@ LoadStatus finishColumns(std::int16_t categoryCount, std::string_view source,
 } // namespace
 
 LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
-                         ButtonColumns& columns)
+                         const CategoryButtons& buttons)
 {
-    return readCatalogue(bytes, catalogue, columns, "in memory");
+    return readCatalogue(bytes, catalogue, buttons, "in memory");
 }
 
 LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
-                         ButtonColumns& columns, std::string_view source)
+                         const CategoryButtons& buttons, std::string_view source)
 {
     catalogue.resetUnitNames();
-    columns.reset();
+    if (buttons.reset) {
+        buttons.reset();
+    }
     FieldReader reader(bytes);
-    LoadStatus status = readFields(reader, source, catalogue, columns);
+    LoadStatus status = readFields(reader, source, catalogue, buttons);
     if (!status.ok) {
         return status;
     }
-    return finishColumns(catalogue.categoryCount(), source, columns);
+    return finishColumns(catalogue.categoryCount(), source, buttons);
 }
 
-LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonColumns& columns)
+LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
+                         const CategoryButtons& buttons)
 {
     catalogue.resetUnitNames();
-    columns.reset();
+    if (buttons.reset) {
+        buttons.reset();
+    }
 
     // Only a regular file is a catalogue: a FIFO, a device (/dev/zero never ends) or a
     // folder in its place is refused before anything is read from it. A device is not
@@ -226,7 +231,7 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
     }
 
     FieldReader reader(fd);
-    LoadStatus status = readFields(reader, path, catalogue, columns);
+    LoadStatus status = readFields(reader, path, catalogue, buttons);
     const int readError = reader.readError();
     ::close(fd);
     if (readError != 0) {
@@ -235,7 +240,7 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonCo
     if (!status.ok) {
         return status;
     }
-    return finishColumns(catalogue.categoryCount(), path, columns);
+    return finishColumns(catalogue.categoryCount(), path, buttons);
 }
 
 namespace {

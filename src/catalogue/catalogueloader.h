@@ -1,7 +1,7 @@
 #pragma once
 
-#include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogue.h"
+#include "catalogue/categorybuttons.h"
 
 #include <cstddef>
 #include <cstdio>
@@ -19,9 +19,10 @@ struct LoadStatus {
 };
 
 // LoadCatalogue: reads AppFolder + "MNSX.DAT" into the catalogue, placing the
-// category buttons as it goes. A missing file is created empty (an empty catalogue).
-// Fatal: more than 30 categories, more than 150 units in a category, a negative text
-// length, a column beyond 16-bit twips, a missing file that cannot be created, a path
+// category buttons as it goes through buttons (the window passes its layout's
+// ButtonColumns::placing(); a reader without buttons passes nothing). A missing file is created
+// empty (an empty catalogue). Fatal: more than 30 categories, more than 150 units in a category, a
+// negative text length, a column beyond 16-bit twips, a missing file that cannot be created, a path
 // that is not a regular file (a FIFO, a device, a folder), a failing read.
 // The file is read as a stream of the fields it declares and no further; the open
 // never waits.
@@ -30,14 +31,15 @@ struct LoadStatus {
 // The category count is tested as soon as it is read, each unit count likewise, so a
 // file that declares too many records fails before any of them is stored.
 // A category count of 0 or less loads nothing and is kept as read.
-LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue, ButtonColumns& columns);
+LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
+                         const CategoryButtons& buttons = {});
 
 // The same reading from bytes in memory (for tools and fuzzing); no file is created.
 // Messages name source in place of the file ("in memory" when not given).
 LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
-                         ButtonColumns& columns);
+                         const CategoryButtons& buttons = {});
 LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
-                         ButtonColumns& columns, std::string_view source);
+                         const CategoryButtons& buttons, std::string_view source);
 
 // The data file's form of a catalogue: the inverse of readCatalogue for a loaded
 // catalogue. It holds categoryCount categories (none when the count is 0 or less, at

@@ -34,14 +34,6 @@ inline QString dataDir()
     return QStringLiteral(MNSX_DATA_DIR);
 }
 
-class IgnoringButtonHost : public ButtonColumnHost {
-public:
-    void createButton(int) override {}
-    void setButtonCaption(int, const std::string&) override {}
-    int measureText(const std::string&) override { return 0; }
-    void placeButton(int, int, int, int) override {}
-};
-
 inline QByteArray readAll(const QString& path)
 {
     QFile file(path);
@@ -52,10 +44,8 @@ inline QByteArray readAll(const QString& path)
 inline std::unique_ptr<Catalogue> loadCatalogueBytes(const QByteArray& bytes)
 {
     auto catalogue = std::make_unique<Catalogue>();
-    IgnoringButtonHost host;
-    ButtonColumns columns(host);
     const auto span = std::as_bytes(std::span(bytes.constData(), bytes.size()));
-    return readCatalogue(span, *catalogue, columns).ok ? std::move(catalogue) : nullptr;
+    return readCatalogue(span, *catalogue).ok ? std::move(catalogue) : nullptr;
 }
 
 inline std::unique_ptr<Catalogue> loadStandardCatalogue()

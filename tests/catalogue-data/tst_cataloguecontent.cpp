@@ -4,6 +4,7 @@
 
 #include "standardcatalogue.h"
 
+#include "catalogue/buttoncolumns.h"
 #include "conversion/conversion.h"
 
 #include <QLocale>

@@ -109,6 +109,32 @@ private slots:
                  QByteArray("U150"));
     }
 
+    // The tables hold only what was stored; every other position of 1..150 x 1..30,
+    // also those between stored ones, still reads as the unloaded cell.
+    void positionsNeverStoredReadUnloaded()
+    {
+        const auto catalogue = std::make_unique<Catalogue>();
+        catalogue->setUnit(3, 2, "Yard", "1.0936");
+        catalogue->setUnit(7, 2, "Rod", "");
+        catalogue->setUnit(1, 30, "Metre", "1");
+        for (int c = 1; c <= Catalogue::MaxCategories; ++c) {
+            for (int u = 1; u <= Catalogue::MaxUnits; ++u) {
+                const bool stored = (c == 2 && (u == 3 || u == 7)) || (c == 30 && u == 1);
+                if (stored)
+                    continue;
+                QCOMPARE(QByteArray::fromStdString(catalogue->unitName(u, c)), QByteArray(" "));
+                QCOMPARE(QByteArray::fromStdString(catalogue->unitFactor(u, c)), QByteArray());
+            }
+        }
+        QCOMPARE(QByteArray::fromStdString(catalogue->unitName(7, 2)), QByteArray("Rod"));
+        QCOMPARE(QByteArray::fromStdString(catalogue->unitFactor(3, 2)), QByteArray("1.0936"));
+        QCOMPARE(catalogue->listedUnitCount(2), 0); // position 1 is still blank
+        QCOMPARE(catalogue->listedUnitCount(30), 1);
+        catalogue->setUnit(1, 2, "Metre", "1");
+        catalogue->setUnit(2, 2, "Foot", "3.2808");
+        QCOMPARE(catalogue->listedUnitCount(2), 3);
+    }
+
     void resetRestoresUnitNamesOnly()
     {
         const auto catalogue = std::make_unique<Catalogue>();

@@ -1,4 +1,5 @@
 #include "../support/forkedcall.h"
+#include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogueloader.h"
 #include "datwriter.h"
 #include "fakebuttonhost.h"
@@ -90,7 +91,7 @@ std::unique_ptr<Loaded> loadFile(const QString& path)
 {
     auto loaded = std::make_unique<Loaded>();
     ButtonColumns columns(loaded->host);
-    loaded->status = mnsx::loadCatalogue(path.toStdString(), *loaded->catalogue, columns);
+    loaded->status = mnsx::loadCatalogue(path.toStdString(), *loaded->catalogue, columns.placing());
     return loaded;
 }
 
@@ -98,7 +99,8 @@ std::unique_ptr<Loaded> readBytes(const QByteArray& bytes)
 {
     auto loaded = std::make_unique<Loaded>();
     ButtonColumns columns(loaded->host);
-    loaded->status = mnsx::readCatalogue(asBytes(bytes), *loaded->catalogue, columns, "the test");
+    loaded->status =
+        mnsx::readCatalogue(asBytes(bytes), *loaded->catalogue, columns.placing(), "the test");
     return loaded;
 }
 
@@ -282,7 +284,8 @@ private slots:
         FakeButtonHost host;
         host.widths["C" + std::to_string(wideCategory) + " "] = measure;
         ButtonColumns columns(host);
-        const LoadStatus status = mnsx::loadCatalogue(path.toStdString(), *catalogue, columns);
+        const LoadStatus status =
+            mnsx::loadCatalogue(path.toStdString(), *catalogue, columns.placing());
         QVERIFY(!status.ok);
         const QString message = QString::fromStdString(status.message);
         QVERIFY2(message.contains("too wide") && message.contains(named) && message.contains(path),
@@ -478,9 +481,11 @@ private slots:
         auto catalogue = std::make_unique<Catalogue>();
         FakeButtonHost host;
         ButtonColumns columns(host);
-        QVERIFY(mnsx::readCatalogue(asBytes(fullFile()), *catalogue, columns).ok);
+        QVERIFY(mnsx::readCatalogue(asBytes(fullFile()), *catalogue, columns.placing()).ok);
         host.events.clear();
-        QVERIFY(mnsx::readCatalogue(asBytes(hexFixture("distance.hex")), *catalogue, columns).ok);
+        QVERIFY(
+            mnsx::readCatalogue(asBytes(hexFixture("distance.hex")), *catalogue, columns.placing())
+                .ok);
         QCOMPARE(int(catalogue->categoryCount()), 1);
         QCOMPARE(toBytes(catalogue->categoryName(1)), QByteArray("Distance"));
         QCOMPARE(toBytes(catalogue->unitName(2, 1)), QByteArray("Centimetre"));

@@ -9,16 +9,6 @@
 
 namespace mnsx::dat {
 
-// The tool has no window: loading a data file only needs a host that accepts the
-// buttons and measures nothing.
-class NullButtonHost : public ButtonColumnHost {
-public:
-    void createButton(int) override {}
-    void setButtonCaption(int, const std::string&) override {}
-    int measureText(const std::string&) override { return 0; }
-    void placeButton(int, int, int, int) override {}
-};
-
 // A deliberately generous measure for judging whether the buttons fit the window
 // without its font: every shown character 7 pixels wide (bold 8-point sans serif
 // averages less), 15 twips a pixel. "&&" shows one ampersand, a single "&" none.

@@ -108,10 +108,8 @@ int withDataFile(const std::string& path, const std::function<int(const mnsx::Ca
         return FileError;
     }
     auto catalogue = std::make_unique<mnsx::Catalogue>();
-    mnsx::dat::NullButtonHost host;
-    mnsx::ButtonColumns columns(host);
-    const mnsx::LoadStatus status = mnsx::readCatalogue(
-        std::as_bytes(std::span(bytes->data(), bytes->size())), *catalogue, columns);
+    const mnsx::LoadStatus status =
+        mnsx::readCatalogue(std::as_bytes(std::span(bytes->data(), bytes->size())), *catalogue);
     if (!status.ok) {
         std::cerr << "mnsx-dat: " << path << ": " << status.message << "\n";
         return Malformed;
