@@ -3,7 +3,9 @@
 // from its input alone.
 //
 // The input is a list of operations, each one byte of kind and then its arguments:
-//   poke     item byte, text          a link client's poke of an item
+//   poke     item byte, text          a link client's poke of an item; with the item
+//            byte's high bit set, through the bus adaptor: a case byte, then the text
+//            as UTF-16 (a length byte, then two bytes, little-endian, a code unit)
 //   key      key byte, modifier byte  a key press where the focus is
 //   type     text                     typed into the focused control (printable ASCII)
 //   category button byte              a click on a category button
@@ -22,6 +24,7 @@
 #include "fuzzcheck.h"
 #include "platform/buttonarray.h"
 #include "platform/label.h"
+#include "platform/linkadaptor.h"
 #include "platform/listbox.h"
 #include "platform/menuitem.h"
 #include "platform/textbox.h"
@@ -43,6 +46,7 @@
 #include <fstream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -159,15 +163,79 @@ void poke(mnsx::MensurixForm& form, const char* item, const std::string& text)
         found->poke(text);
 }
 
-void runOperation(mnsx::MensurixForm& form, Input& in)
+// A client's poke as the adaptor receives it from the bus: the item's name in any mix of
+// case, any UTF-16 text.
+void pokeThroughAdaptor(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor,
+                        const char* item, Input& in)
+{
+    using mnsx::platform::LinkAdaptor;
+    QString name = QString::fromLatin1(item);
+    const std::uint8_t caseBits = in.byte();
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if ((caseBits >> (i % 8)) & 1)
+            name[i] = name[i].isUpper() ? name[i].toLower() : name[i].toUpper();
+    }
+    const std::size_t length = in.byte();
+    QString text;
+    for (std::size_t i = 0; i < length && !in.atEnd(); ++i) {
+        const unsigned low = in.byte();
+        const unsigned high = in.byte();
+        text += QChar(static_cast<char16_t>(low | high << 8));
+    }
+    // An unknown item gets an error reply, which only a call that came over a bus can
+    // carry: the link transport's tests cover it.
+    const auto* found = form.link().findItem(name);
+    if (found == nullptr)
+        return;
+    const std::string arrived = LinkAdaptor::fromBus(text);
+    adaptor.Poke(name, text);
+
+    const std::string_view itemName = found->name;
+    auto& c = form.controls();
+    if (itemName == "Category") {
+        const auto n = mnsx::readWholeNumber(arrived);
+        if (n && *n >= 1 && *n <= form.catalogue().categoryCount()) {
+            FUZZ_CHECK(form.CurrentCategory == *n);
+            FUZZ_CHECK(found->text() == std::to_string(*n));
+            FUZZ_CHECK(c.From->listIndex() == (c.From->count() > 0 ? 0 : -1));
+        } else {
+            FUZZ_CHECK(found->text() == arrived); // ignored, and kept in the label
+        }
+    } else if (itemName == "FromUnit" || itemName == "ToUnit") {
+        const bool target = itemName == "ToUnit";
+        const auto n = mnsx::readWholeNumber(arrived);
+        if (n && *n >= 1 && *n <= (target ? c.Too : c.From)->count()) {
+            FUZZ_CHECK((target ? form.ToIndex : form.FromIndex) == *n);
+            FUZZ_CHECK(found->text() == std::to_string(*n));
+        } else {
+            FUZZ_CHECK(found->text() == arrived);
+        }
+    } else if (itemName == "SetAmt") {
+        if (!mnsx::readNumber(arrived))
+            FUZZ_CHECK(found->text() == arrived);
+        else
+            FUZZ_CHECK(found->text() == c.FromAmt->text());
+    } else if (itemName != "FromAmt") {
+        // A label with no change handler holds exactly what arrived.
+        FUZZ_CHECK(found->text() == arrived);
+    }
+    // A request answers with what the window holds, as the bus carries it.
+    FUZZ_CHECK(adaptor.Request(name) == LinkAdaptor::toBus(found->text()));
+}
+
+void runOperation(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor, Input& in)
 {
     auto& c = form.controls();
     auto& m = form.menus();
     const Closer closer;
     switch (in.byte() % 9) {
     case 0: {
-        const char* item = Items[in.byte() % std::size(Items)];
-        poke(form, item, in.text());
+        const std::uint8_t which = in.byte();
+        const char* item = Items[which % std::size(Items)];
+        if (which & 0x80)
+            pokeThroughAdaptor(form, adaptor, item, in);
+        else
+            poke(form, item, in.text());
         break;
     }
     case 1: {
@@ -289,9 +357,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(form->Form_Load());
     form->form().window()->activateWindow();
     checkState(*form);
+    mnsx::platform::LinkAdaptor adaptor(form->link());
     Input in(data, size);
     for (int operations = 0; operations < 64 && !in.atEnd(); ++operations) {
-        runOperation(*form, in);
+        runOperation(*form, adaptor, in);
         checkState(*form);
     }
     return 0;

@@ -20,18 +20,21 @@
 
 namespace {
 
-// x correctly rounded to 15 significant digits, as a double again; nothing when that
-// rounding leaves the range of a double (within 5E+292 of the largest double, the 15
-// digits round up past it).
-std::optional<double> roundedTo15Digits(double x)
+// x correctly rounded to 15 significant digits, as a double again. Within 5E+292 of the
+// largest double those digits round up past the range of a double; the full-precision
+// text then keeps the largest 15-digit number inside it, so that it still reads back.
+double roundedTo15Digits(double x)
 {
     std::array<char, 64> buffer{};
     const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), x,
                                    std::chars_format::scientific, 14)
                          .ptr;
     double back = 0.0;
-    if (std::from_chars(buffer.data(), end, back).ec != std::errc())
-        return std::nullopt;
+    const auto [ptr, ec] = std::from_chars(buffer.data(), end, back);
+    (void)ptr;
+    if (ec == std::errc::result_out_of_range)
+        return std::copysign(1.79769313486231e308, x);
+    FUZZ_CHECK(ec == std::errc());
     return back;
 }
 
@@ -54,8 +57,10 @@ void checkFullRendering(double x)
     const std::string text = mnsx::renderFull(x);
     checkNumberText(text);
     FUZZ_CHECK(text.size() <= 22); // "-d.ddddddddddddddE-308"
-    // Such a text beyond the range is what the reader refuses, as for any other.
-    FUZZ_CHECK(mnsx::readNumber(text) == roundedTo15Digits(x));
+    // Every text written reads back, the largest doubles' included.
+    const std::optional<double> back = mnsx::readNumber(text);
+    FUZZ_CHECK(back.has_value());
+    FUZZ_CHECK(*back == roundedTo15Digits(x));
 }
 
 void checkFixedRendering(double x)

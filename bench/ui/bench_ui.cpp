@@ -108,6 +108,32 @@ std::vector<double> pokeAmounts(MensurixForm& form, int pokes, int& wrong)
     return times;
 }
 
+// A link client's poke of Category, alternating between two categories, without the bus:
+// the window's share of the round trip that changes the category.
+std::vector<double> pokeCategories(MensurixForm& form, int pokes, int first, int second, int& wrong)
+{
+    const platform::LinkSource::Item* category = form.link().findItem(QStringLiteral("Category"));
+    std::vector<double> times;
+    if (category == nullptr) {
+        ++wrong;
+        return times;
+    }
+    times.reserve(static_cast<std::size_t>(pokes));
+    for (int i = 0; i < pokes; ++i) {
+        const int index = i % 2 == 0 ? first : second;
+        const double t0 = monotonicSeconds();
+        category->poke(std::to_string(index));
+        const double t1 = monotonicSeconds();
+        QCoreApplication::processEvents();
+        times.push_back((t1 - t0) * 1000.0);
+        auto& c = form.controls();
+        if (form.CurrentCategory != index || c.From->listIndex() != 0 || c.Too->listIndex() != 1 ||
+            c.ToAmt->caption() != expectedResult(form))
+            ++wrong;
+    }
+    return times;
+}
+
 struct ClickFigures {
     std::vector<double> click; // press and release delivered: the handler has finished
     std::vector<double> toIdle;
@@ -204,6 +230,8 @@ int main(int argc, char* argv[])
         wrong += f.wrong;
         (void)pokeAmounts(form, 500, wrong);
         printRow("link poke of SetAmt, no bus (handler only)", pokeAmounts(form, keys, wrong));
+        (void)pokeCategories(form, 50, 1, 2, wrong);
+        printRow("link poke of Category 1/2, no bus", pokeCategories(form, clicks, 1, 2, wrong));
     }
     {
         MensurixForm form(fullFolder.path());

@@ -24,6 +24,18 @@ protected:
         }
         QListWidget::keyPressEvent(event);
     }
+
+    // A single-selection view lets Ctrl+click and Ctrl+Space take the selection off the
+    // selected entry. Here one unit is always chosen, so that gesture changes nothing.
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event) const override
+    {
+        const QItemSelectionModel::SelectionFlags command =
+            QListWidget::selectionCommand(index, event);
+        if (command & (QItemSelectionModel::Deselect | QItemSelectionModel::Toggle))
+            return QItemSelectionModel::NoUpdate;
+        return command;
+    }
 };
 } // namespace
 
@@ -48,6 +60,7 @@ void ListBox::clear()
 {
     const QSignalBlocker blocker(m_list);
     m_list->clear();
+    m_lastSelected = -1;
 }
 
 void ListBox::addItem(const std::string& text)
@@ -77,6 +90,7 @@ bool ListBox::setListIndex(int position)
         const QSignalBlocker blocker(m_list);
         m_list->setCurrentRow(position, QItemSelectionModel::ClearAndSelect);
     }
+    m_lastSelected = position;
     if (clickHandler)
         clickHandler();
     return true;
@@ -84,7 +98,19 @@ bool ListBox::setListIndex(int position)
 
 void ListBox::userSelected()
 {
-    if (listIndex() >= 0 && clickHandler)
+    const int selected = listIndex();
+    if (selected < 0) {
+        // Whatever took the selection away (the view's own gestures are held back
+        // above), the entry that was chosen stays chosen: the window still converts
+        // from it.
+        if (m_lastSelected >= 0 && m_lastSelected < count()) {
+            const QSignalBlocker blocker(m_list);
+            m_list->setCurrentRow(m_lastSelected, QItemSelectionModel::ClearAndSelect);
+        }
+        return;
+    }
+    m_lastSelected = selected;
+    if (clickHandler)
         clickHandler();
 }
 

@@ -8,7 +8,7 @@ namespace mnsx::platform {
 
 // A list of entries in the order added, one selected at a time. A selection by the
 // program runs the click handler exactly as the user's does; clearing and appending
-// run nothing.
+// run nothing. Once an entry is selected, one stays selected until the list is cleared.
 class ListBox : public Control {
 public:
     explicit ListBox(QWidget* parent);
@@ -30,6 +30,7 @@ private:
     void userSelected();
 
     QListWidget* m_list;
+    int m_lastSelected = -1;
 };
 
 } // namespace mnsx::platform

@@ -6,6 +6,24 @@
 
 namespace mnsx::platform {
 
+namespace {
+QMessageBox::Icon iconFor(int style)
+{
+    switch (style & 0xF0) {
+    case MbIconStop:
+        return QMessageBox::Critical;
+    case MbIconQuestion:
+        return QMessageBox::Question;
+    case MbIconExclamation:
+        return QMessageBox::Warning;
+    case MbIconInformation:
+        return QMessageBox::Information;
+    default:
+        return QMessageBox::NoIcon;
+    }
+}
+} // namespace
+
 int messageBox(QWidget* owner, const std::string& text, int style, const std::string& title)
 {
     QString shown = fromAnsi(text);
@@ -17,8 +35,7 @@ int messageBox(QWidget* owner, const std::string& text, int style, const std::st
     box.setWindowTitle(fromAnsi(title));
     box.setText(shown);
     box.setTextFormat(Qt::PlainText);
-    box.setIcon((style & 0xF0) == MbIconInformation ? QMessageBox::Information
-                                                    : QMessageBox::NoIcon);
+    box.setIcon(iconFor(style));
     box.setStandardButtons(QMessageBox::Ok);
     // The program's own text, exactly as built, for whoever inspects the box.
     box.setProperty("mnsxText", QByteArray::fromStdString(text));

@@ -55,10 +55,26 @@ void MensurixForm::CVButton_Click(int index)
 
     FromIndex = 1;
     ToIndex = 2;
-    if (!c.From->setListIndex(FromIndex - 1) && firstSelection)
-        return;
-    if (!c.Too->setListIndex(ToIndex - 1) && firstSelection)
-        return;
+    // A list with no such entry selects nothing, and its unit label would go on showing
+    // a position of the category before (or its design-time text): it says 0, no unit.
+    auto noUnit = [this](platform::Label& unitLabel) {
+        LinkEcho = true;
+        unitLabel.setCaption("0");
+        LinkEcho = false;
+    };
+    if (!c.From->setListIndex(FromIndex - 1)) {
+        noUnit(*c.FromUnit);
+        if (firstSelection) {
+            // The target list, as empty as the source list, has nothing to select either.
+            noUnit(*c.ToUnit);
+            return;
+        }
+    }
+    if (!c.Too->setListIndex(ToIndex - 1)) {
+        noUnit(*c.ToUnit);
+        if (firstSelection)
+            return;
+    }
     UpdateConversion();
 }
 

@@ -413,7 +413,9 @@ private slots:
         QCOMPARE(tooList(*form)->count(), 0);
         QCOMPARE(qs(form->controls().Category->caption()), QStringLiteral("1"));
         QCOMPARE(qs(form->controls().CatLabel->caption()), QStringLiteral("&Distance"));
-        QCOMPARE(qs(form->controls().FromUnit->caption()), QStringLiteral("DDEFromUnit"));
+        // No unit to select: the unit labels say 0, not their design-time texts.
+        QCOMPARE(qs(form->controls().FromUnit->caption()), QStringLiteral("0"));
+        QCOMPARE(qs(form->controls().ToUnit->caption()), QStringLiteral("0"));
         QCOMPARE(qs(form->controls().ToAmt->caption()), QString());
         QCOMPARE(amountEdit(*form)->selectedText(), QStringLiteral("1"));
     }
@@ -426,12 +428,12 @@ private slots:
         QTest::addColumn<QString>("fromUnit");
         QTest::addColumn<QString>("toUnit");
         QTest::addColumn<QString>("toAmt");
-        QTest::newRow("no unit") << 0 << "DDEFromUnit"
-                                 << "DDEToUnit"
+        QTest::newRow("no unit") << 0 << "0"
+                                 << "0"
                                  << "";
         // The target position 2 has an empty factor, which gives 0.
         QTest::newRow("one unit") << 1 << "1"
-                                  << "DDEToUnit"
+                                  << "0"
                                   << "0";
     }
     void shortFirstCategory()
