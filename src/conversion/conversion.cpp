@@ -14,8 +14,12 @@
 //   the current input. A double answer that is not finite shows OutOfRangeText.
 // - Temperature positions above 4 are absolute scales whose factor is the number of that
 //   unit in one kelvin (millikelvin: 1000). They convert through kelvin in double
-//   arithmetic and are held and shown like any other temperature result. Positions 1 to 4
-//   on both sides always take the exact fixed-point formulas.
+//   arithmetic, and both results are held and shown by the rounding options as in every
+//   other category: the four-decimal form would show 1 kelvin as 0 megakelvin. Positions
+//   1 to 4 on both sides always take the exact fixed-point formulas and their fixed form.
+// - A Temperature position that holds no unit (a category with fewer than four scales)
+//   has no formula to stand for: nothing is computed and the label is cleared, as for a
+//   source factor that reads as zero.
 // - A source factor that reads as zero (or cannot be read): nothing is computed, both
 //   results keep their values and the label is cleared. Showing the last result again
 //   would pass it off as the answer to the current input.
@@ -155,11 +159,27 @@ std::string renderUnheld(double value)
     return std::isfinite(value) ? renderFull(value) : std::string(OutOfRangeText);
 }
 
+// A result worked in double arithmetic, held in both forms and shown by the rounding
+// options.
+std::string holdAndRender(double value, RoundingOptions options, ConversionResults& results)
+{
+    if (!std::isfinite(value))
+        return std::string(OutOfRangeText);
+    results.floatResult = value;
+    const auto fixed = Fixed::fromDouble(value);
+    if (!fixed)
+        return renderFull(value);
+    results.fixedResult = *fixed;
+    return renderGeneralResult(results, options);
+}
+
 std::string convertTemperature(const ConversionInput& input, ConversionResults& results)
 {
     const double a = readNumber(input.amount).value_or(0.0);
     const int from = input.fromIndex;
     const int to = input.toIndex;
+    if (!input.fromListed || !input.toListed)
+        return {};
 
     if (isFormulaScale(from) && isFormulaScale(to)) {
         if (const auto fixed = temperatureFormula<FixedSteps>(from, to, a)) {
@@ -179,11 +199,7 @@ std::string convertTemperature(const ConversionInput& input, ConversionResults& 
     const double value = !isFormulaScale(from) && !isFormulaScale(to)
                              ? (toFactor / fromFactor) * a
                              : fromKelvin(to, toKelvin(from, a, fromFactor), toFactor);
-    if (const auto fixed = Fixed::fromDouble(value)) {
-        results.fixedResult = *fixed;
-        return renderFixed(*fixed);
-    }
-    return renderUnheld(value);
+    return holdAndRender(value, input.options, results);
 }
 
 std::string convertGeneral(const ConversionInput& input, ConversionResults& results)
@@ -194,15 +210,7 @@ std::string convertGeneral(const ConversionInput& input, ConversionResults& resu
     const double toFactor = readFactor(input.toFactor);
     const double a = readNumber(input.amount).value_or(0.0);
     // The division first, as the factors' meaning has it.
-    const double value = (toFactor / fromFactor) * a;
-    if (!std::isfinite(value))
-        return std::string(OutOfRangeText);
-    results.floatResult = value;
-    const auto fixed = Fixed::fromDouble(value);
-    if (!fixed)
-        return renderFull(value);
-    results.fixedResult = *fixed;
-    return renderGeneralResult(results, input.options);
+    return holdAndRender((toFactor / fromFactor) * a, input.options, results);
 }
 
 } // namespace

@@ -35,12 +35,16 @@ struct ConversionInput {
     std::string_view toFactor;   // UnitFactor(ToIndex, CurrentCategory)
     std::string_view amount;     // the amount box's text
     RoundingOptions options;
+    // Whether FromIndex and ToIndex lie within the category's listed units.
+    bool fromListed = true;
+    bool toListed = true;
 };
 
 // The arithmetic and rendering of one UpdateConversion: updates the held results and
 // returns the text for the result label. That text is empty when the source unit's factor
-// reads as zero (nothing is converted), OutOfRangeText when the result is beyond the range
-// of a double, and the full rendering whenever the result is beyond the fixed-point range.
+// reads as zero or a Temperature position holds no unit (nothing is converted), OutOfRangeText when
+// the result is beyond the range of a double, and the full rendering whenever the result is beyond
+// the fixed-point range.
 std::string convert(const ConversionInput& input, ConversionResults& results);
 
 // The rendering choice for a general (non-Temperature) result.

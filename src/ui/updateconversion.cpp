@@ -20,6 +20,9 @@ void MensurixForm::UpdateConversion()
     input.toFactor = m_catalogue.unitFactor(ToIndex, CurrentCategory);
     input.amount = c.FromAmt->text();
     input.options = roundingOptions();
+    const int listed = m_catalogue.listedUnitCount(CurrentCategory);
+    input.fromListed = FromIndex >= 1 && FromIndex <= listed;
+    input.toListed = ToIndex >= 1 && ToIndex <= listed;
     c.ToAmt->setCaption(convert(input, results));
 
     m_form->repaintNow();

@@ -39,17 +39,17 @@ std::optional<QList<FactorDefinition>> readDefinitions(const QByteArray& text, Q
         const QStringList fields = line.split(u'\t');
         if (!headerSeen) {
             headerSeen = true;
-            if (line != QLatin1String("category\tunit\tcheck\tunits\tderivation")) {
+            if (line != QLatin1String("category\tunit\tcheck\tunits\tderivation\tsource")) {
                 error = QStringLiteral("line %1: not the header line").arg(i + 1);
                 return std::nullopt;
             }
             continue;
         }
-        if (fields.size() != 5) {
-            error = QStringLiteral("line %1: %2 fields, not 5").arg(i + 1).arg(fields.size());
+        if (fields.size() != 6) {
+            error = QStringLiteral("line %1: %2 fields, not 6").arg(i + 1).arg(fields.size());
             return std::nullopt;
         }
-        rows.append({i + 1, fields[0], fields[1], fields[2], fields[3], fields[4]});
+        rows.append({i + 1, fields[0], fields[1], fields[2], fields[3], fields[4], fields[5]});
     }
     if (!headerSeen) {
         error = QStringLiteral("no header line");
@@ -105,10 +105,17 @@ FactorVerdict verifyFactors(const QList<FactorDefinition>& definitions,
             continue;
         }
         const bool exact = d.check == QLatin1String("exact");
-        if (!exact && d.check != QLatin1String("approx")) {
+        const bool measured = d.check == QLatin1String("measured");
+        if (!exact && !measured && d.check != QLatin1String("approx")) {
             verdict.failures << describe(d) + ": check '" + d.check +
-                                    "' is neither exact nor approx";
+                                    "' is not exact, measured or approx";
             continue;
+        }
+        if (!given(d.source) || d.source.trimmed().isEmpty()) {
+            verdict.failures << describe(d) + ": no source for the definition";
+        }
+        if (measured) {
+            verdict.measured << d.category + " / " + d.unit + ": " + d.source;
         }
         const auto factorText = factors.constFind({d.category, d.unit});
         if (factorText == factors.constEnd()) {

@@ -10,6 +10,8 @@
 #include <QSet>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace mnsx::test;
 
 class TestCatalogueFactors : public QObject {
@@ -19,6 +21,8 @@ private slots:
     void initTestCase();
     void everyUnitHasExactlyOneDefinition();
     void factorsAgreeWithTheirDefinitions();
+    void measuredValuesAreMarked_data();
+    void measuredValuesAreMarked();
     void verificationRejectsWrongFactors_data();
     void verificationRejectsWrongFactors();
     void derivationArithmetic_data();
@@ -83,8 +87,45 @@ void TestCatalogueFactors::factorsAgreeWithTheirDefinitions()
                       << (verdict.derivedOnly.isEmpty()
                               ? QStringLiteral("none")
                               : "\n  " + verdict.derivedOnly.join("\n  "));
+    qInfo().noquote() << "Measured values, with their sources:"
+                      << (verdict.measured.isEmpty() ? QStringLiteral("none")
+                                                     : "\n  " + verdict.measured.join("\n  "));
     qInfo() << m_definitions.size() << "factors checked";
     QVERIFY2(verdict.failures.isEmpty(), qPrintable(verdict.failures.join(u'\n')));
+}
+
+// Values that rest on a measurement must say so, whatever their definition line looks
+// like: these were once marked exact.
+void TestCatalogueFactors::measuredValuesAreMarked_data()
+{
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<QString>("unit");
+    const QList<UnitKey> units = {
+        {"Ener&gy", "Calorie (15 \u00B0C) [cal]"},
+        {"Ener&gy", "@ Thermie [th]"},
+        {"&Weight", "Solar mass"},
+        {"&Weight", "Earth mass"},
+        {"&Weight", "Dalton (atomic mass unit) [Da]"},
+        {"&Weight", "Kilodalton [kDa]"},
+        {"&Distance", "Bohr radius [a0]"},
+        {"T&ime", "Year (tropical, mean)"},
+    };
+    for (const UnitKey& key : units) {
+        QTest::newRow(qPrintable(key.second)) << key.first << key.second;
+    }
+}
+
+void TestCatalogueFactors::measuredValuesAreMarked()
+{
+    QFETCH(QString, category);
+    QFETCH(QString, unit);
+    const auto found =
+        std::find_if(m_definitions.cbegin(), m_definitions.cend(), [&](const FactorDefinition& d) {
+            return d.category == category && d.unit == unit;
+        });
+    QVERIFY2(found != m_definitions.cend(), qPrintable("no definition for " + unit));
+    QCOMPARE(found->check, QStringLiteral("measured"));
+    QVERIFY(found->source.size() > 10);
 }
 
 void TestCatalogueFactors::verificationRejectsWrongFactors_data()
@@ -93,49 +134,43 @@ void TestCatalogueFactors::verificationRejectsWrongFactors_data()
     QTest::addColumn<QString>("units");
     QTest::addColumn<QString>("derivation");
     QTest::addColumn<QString>("factor");
+    QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("failure"); // empty: the factor passes
 
-    const QString none = QStringLiteral("-");
-    QTest::newRow("foot 3.2808398950131235 exact against m / ft passes")
-        << "exact"
-        << "m / ft" << none << "3.2808398950131235"
-        << "";
-    QTest::newRow("foot 3.28 against m / ft fails") << "approx"
-                                                    << "m / ft" << none << "3.28"
-                                                    << "factor 3.28 but units 'm / ft' gives";
-    QTest::newRow("foot 1e-13 off passes as approx") << "approx"
-                                                     << "m / ft" << none << "3.2808398950134"
-                                                     << "";
-    QTest::newRow("foot 1e-13 off fails as exact") << "exact"
-                                                   << "m / ft" << none << "3.2808398950134"
-                                                   << "allowed 1e-15";
-    QTest::newRow("unknown GNU unit fails") << "exact"
-                                            << "m / fooot" << none << "1"
-                                            << "Unknown unit 'fooot'";
-    QTest::newRow("definition with a dimension left fails") << "exact"
-                                                            << "m / s" << none << "1"
-                                                            << "cannot work out 'm / s'";
-    QTest::newRow("derivation 2 * 3.141592653589793 passes for 6.283185307179586")
-        << "exact" << none << "2 * 3.141592653589793"
-        << "6.283185307179586"
-        << "";
-    QTest::newRow("wrong derivation 1 / 0.3 fails for foot") << "exact" << none << "1 / 0.3"
-                                                             << "3.2808398950131235"
-                                                             << "derivation '1 / 0.3' gives";
-    QTest::newRow("derivation naming a unit fails") << "exact" << none << "1 / ft"
-                                                    << "3.2808398950131235"
-                                                    << "is not plain arithmetic";
-    QTest::newRow("units and derivation both given fail")
-        << "exact"
-        << "m / ft"
-        << "1 / 0.3048"
-        << "3.2808398950131235"
-        << "both a units expression and a derivation";
-    QTest::newRow("neither given fails") << "exact" << none << none << "1"
-                                         << "neither a units expression nor a derivation";
-    QTest::newRow("unknown check kind fails") << "roughly"
-                                              << "m / ft" << none << "3.2808398950131235"
-                                              << "neither exact nor approx";
+    const char* const none = "-";
+    const char* const nist = "NIST SP 811";
+    auto row = [](const char* tag, const char* check, const char* units, const char* derivation,
+                  const char* factor, const char* source, const char* failure) {
+        QTest::newRow(tag) << check << units << derivation << factor << source << failure;
+    };
+    row("foot 3.2808398950131235 exact against m / ft passes", "exact", "m / ft", none,
+        "3.2808398950131235", nist, "");
+    row("foot 3.28 against m / ft fails", "approx", "m / ft", none, "3.28", nist,
+        "factor 3.28 but units 'm / ft' gives");
+    row("foot 1e-13 off passes as approx", "approx", "m / ft", none, "3.2808398950134", nist, "");
+    row("foot 1e-13 off passes as measured", "measured", "m / ft", none, "3.2808398950134", nist,
+        "");
+    row("foot 1e-11 off fails as measured", "measured", "m / ft", none, "3.28083989505", nist,
+        "allowed 1e-12");
+    row("foot 1e-13 off fails as exact", "exact", "m / ft", none, "3.2808398950134", nist,
+        "allowed 1e-15");
+    row("unknown GNU unit fails", "exact", "m / fooot", none, "1", nist, "Unknown unit 'fooot'");
+    row("definition with a dimension left fails", "exact", "m / s", none, "1", nist,
+        "cannot work out 'm / s'");
+    row("derivation 2 * 3.141592653589793 passes for 6.283185307179586", "exact", none,
+        "2 * 3.141592653589793", "6.283185307179586", nist, "");
+    row("wrong derivation 1 / 0.3 fails for foot", "exact", none, "1 / 0.3", "3.2808398950131235",
+        nist, "derivation '1 / 0.3' gives");
+    row("derivation naming a unit fails", "exact", none, "1 / ft", "3.2808398950131235", nist,
+        "is not plain arithmetic");
+    row("units and derivation both given fail", "exact", "m / ft", "1 / 0.3048",
+        "3.2808398950131235", nist, "both a units expression and a derivation");
+    row("neither given fails", "exact", none, none, "1", nist,
+        "neither a units expression nor a derivation");
+    row("unknown check kind fails", "roughly", "m / ft", none, "3.2808398950131235", nist,
+        "not exact, measured or approx");
+    row("a definition without a source fails", "exact", "m / ft", none, "3.2808398950131235", none,
+        "no source");
 }
 
 void TestCatalogueFactors::verificationRejectsWrongFactors()
@@ -144,9 +179,10 @@ void TestCatalogueFactors::verificationRejectsWrongFactors()
     QFETCH(QString, units);
     QFETCH(QString, derivation);
     QFETCH(QString, factor);
+    QFETCH(QString, source);
     QFETCH(QString, failure);
 
-    const FactorDefinition definition{1, "&Distance", "Foot", check, units, derivation};
+    const FactorDefinition definition{1, "&Distance", "Foot", check, units, derivation, source};
     const FactorVerdict verdict = verifyFactors({definition}, {{{"&Distance", "Foot"}, factor}});
     QVERIFY(verdict.unitsStarted);
     if (failure.isEmpty()) {

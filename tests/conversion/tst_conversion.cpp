@@ -1,5 +1,6 @@
 #include "conversion/conversion.h"
 #include "conversion/numberreader.h"
+#include "conversion/rendering.h"
 #include "exactdouble.h"
 
 #include <QLocale>
@@ -151,7 +152,8 @@ private slots:
     }
 
     // Temperature positions from 5 on are absolute scales whose factor counts the unit in
-    // one kelvin.
+    // one kelvin. Their results are held in both forms and shown by the rounding options,
+    // as in every other category.
     void temperatureFactorScales_data()
     {
         QTest::addColumn<int>("from");
@@ -159,40 +161,51 @@ private slots:
         QTest::addColumn<QByteArray>("fromFactor");
         QTest::addColumn<QByteArray>("toFactor");
         QTest::addColumn<QByteArray>("amount");
+        QTest::addColumn<RoundingOptions>("options");
         QTest::addColumn<QByteArray>("text");
-        QTest::addColumn<bool>("held");
+        QTest::addColumn<bool>("fixedHeld");
+        QTest::addColumn<bool>("floatHeld");
 
-        QTest::newRow("1500 mK to K") << 5 << 3 << QByteArray("1000") << QByteArray("")
-                                      << QByteArray("1500") << QByteArray("1.5") << true;
-        QTest::newRow("0 mK to C") << 5 << 1 << QByteArray("1000") << QByteArray("")
-                                   << QByteArray("0") << QByteArray("-273.15") << true;
-        QTest::newRow("273150 mK to F") << 5 << 2 << QByteArray("1000") << QByteArray("")
-                                        << QByteArray("273150") << QByteArray("32") << true;
-        QTest::newRow("1000 mK to R") << 5 << 4 << QByteArray("1000") << QByteArray("")
-                                      << QByteArray("1000") << QByteArray("1.8") << true;
-        QTest::newRow("0 C to mK") << 1 << 5 << QByteArray("") << QByteArray("1000")
-                                   << QByteArray("0") << QByteArray("273150") << true;
-        QTest::newRow("32 F to mK") << 2 << 6 << QByteArray("") << QByteArray("1000")
-                                    << QByteArray("32") << QByteArray("273150") << true;
-        QTest::newRow("1.8 R to uK") << 4 << 5 << QByteArray("") << QByteArray("1E6")
-                                     << QByteArray("1.8") << QByteArray("1000000") << true;
-        QTest::newRow("2 mK to uK") << 5 << 6 << QByteArray("1000") << QByteArray("1E6")
-                                    << QByteArray("2") << QByteArray("2000") << true;
-        QTest::newRow("25 C to a factor that reads as zero")
-            << 1 << 5 << QByteArray("") << QByteArray("") << QByteArray("25") << QByteArray("0")
-            << true;
-        QTest::newRow("source factor 0") << 5 << 3 << QByteArray("0") << QByteArray("")
-                                         << QByteArray("1") << QByteArray("") << false;
-        QTest::newRow("source factor empty") << 5 << 3 << QByteArray("") << QByteArray("")
-                                             << QByteArray("1") << QByteArray("") << false;
-        QTest::newRow("source factor 1E999") << 5 << 6 << QByteArray("1E999") << QByteArray("1")
-                                             << QByteArray("1") << QByteArray("") << false;
-        QTest::newRow("1 K to a factor of 1E300")
-            << 3 << 5 << QByteArray("") << QByteArray("1E300") << QByteArray("1")
-            << QByteArray("1E+300") << false;
-        QTest::newRow("1E300 of a factor of 1E-300 to K")
-            << 5 << 3 << QByteArray("1E-300") << QByteArray("") << QByteArray("1E300")
-            << QByteArray("Out of range") << false;
+        auto row = [](const char* tag, int from, int to, const char* fromFactor,
+                      const char* toFactor, const char* amount, RoundingOptions options,
+                      const char* text, bool fixedHeld, bool floatHeld) {
+            QTest::newRow(tag) << from << to << QByteArray(fromFactor) << QByteArray(toFactor)
+                               << QByteArray(amount) << options << QByteArray(text) << fixedHeld
+                               << floatHeld;
+        };
+        row("1500 mK to K", 5, 3, "1000", "", "1500", noOptions, "1.5", true, true);
+        row("0 mK to C", 5, 1, "1000", "", "0", noOptions, "-273.15", true, true);
+        row("273150 mK to F", 5, 2, "1000", "", "273150", noOptions, "32", true, true);
+        row("1000 mK to R", 5, 4, "1000", "", "1000", noOptions, "1.8", true, true);
+        row("0 C to mK", 1, 5, "", "1000", "0", noOptions, "273150", true, true);
+        row("32 F to mK", 2, 6, "", "1000", "32", noOptions, "273150", true, true);
+        row("1.8 R to uK", 4, 5, "", "1E6", "1.8", noOptions, "1000000", true, true);
+        row("2 mK to uK", 5, 6, "1000", "1E6", "2", noOptions, "2000", true, true);
+        row("25 C to a factor that reads as zero", 1, 5, "", "", "25", noOptions, "0", true, true);
+        // What the fixed form used to show as 0.
+        row("1 K to MK, Never Round", 3, 10, "", "1E-06", "1", neverRound, ".000001", true, true);
+        row("1 K to MK, no option", 3, 10, "", "1E-06", "1", noOptions, ".000001", true, true);
+        row("1 K to keV, Never Round", 3, 13, "", "8.617333262145177E-08", "1", neverRound,
+            "8.61733326214518E-08", true, true);
+        row("1E-07 uK to K, Never Round", 6, 3, "1000000", "", "1E-07", neverRound,
+            ".0000000000001", true, true);
+        row("1.23456789 K to mK, no option", 3, 5, "", "1000", "1.23456789", noOptions, "1234.5679",
+            true, true);
+        row("1.23456789 K to mK, Never Round", 3, 5, "", "1000", "1.23456789", neverRound,
+            "1234.56789", true, true);
+        row(".71234 mK to K, Auto Rounding", 5, 3, "1000", "", ".71234", autoRounding, ".0007",
+            true, true);
+        row(".71234 mK to K, no option", 5, 3, "1000", "", ".71234", noOptions, ".00071234", true,
+            true);
+        row("712.34 mK to K, Auto Rounding", 5, 3, "1000", "", "712.34", autoRounding, ".7123",
+            true, true);
+        row("-1 mK to K, no option", 5, 3, "1000", "", "-1", noOptions, "-.001", true, true);
+        row("source factor 0", 5, 3, "0", "", "1", noOptions, "", false, false);
+        row("source factor empty", 5, 3, "", "", "1", noOptions, "", false, false);
+        row("source factor 1E999", 5, 6, "1E999", "1", "1", noOptions, "", false, false);
+        row("1 K to a factor of 1E300", 3, 5, "", "1E300", "1", noOptions, "1E+300", false, true);
+        row("1E300 of a factor of 1E-300 to K", 5, 3, "1E-300", "", "1E300", noOptions,
+            "Out of range", false, false);
     }
     void temperatureFactorScales()
     {
@@ -201,14 +214,55 @@ private slots:
         QFETCH(QByteArray, fromFactor);
         QFETCH(QByteArray, toFactor);
         QFETCH(QByteArray, amount);
+        QFETCH(RoundingOptions, options);
         QFETCH(QByteArray, text);
-        QFETCH(bool, held);
+        QFETCH(bool, fixedHeld);
+        QFETCH(bool, floatHeld);
         ConversionResults results = earlier;
         const ConversionInput input{
-            7, from, to, view(fromFactor), view(toFactor), view(amount), noOptions};
+            7, from, to, view(fromFactor), view(toFactor), view(amount), options};
         QCOMPARE(bytes(mnsx::convert(input, results)), text);
-        QCOMPARE(results.fixedResult.count(), held ? countOf(text) : earlier.fixedResult.count());
-        QCOMPARE(exactText(results.floatResult), exactText(earlier.floatResult));
+        QCOMPARE(results.fixedResult == earlier.fixedResult, !fixedHeld);
+        QCOMPARE(results.floatResult == earlier.floatResult, !floatHeld);
+        if (fixedHeld) {
+            // The text is what the held results give under the options.
+            QCOMPARE(bytes(mnsx::renderGeneralResult(results, options)), text);
+            QCOMPARE(results.fixedResult, Fixed::fromDouble(results.floatResult).value());
+        } else if (floatHeld) {
+            QCOMPARE(bytes(mnsx::renderFull(results.floatResult)), text);
+        }
+    }
+
+    // A Temperature category with fewer than four scales: a selected position that holds
+    // no unit has nothing to convert, under any options and whichever side it is on.
+    void temperatureWithoutAUnit_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("fromListed");
+        QTest::addColumn<bool>("toListed");
+        QTest::newRow("Celsius to an empty Fahrenheit") << 1 << 2 << true << false;
+        QTest::newRow("an empty Fahrenheit to Celsius") << 2 << 1 << false << true;
+        QTest::newRow("both empty") << 3 << 4 << false << false;
+        QTest::newRow("Celsius to an empty position 5") << 1 << 5 << true << false;
+    }
+    void temperatureWithoutAUnit()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, fromListed);
+        QFETCH(bool, toListed);
+        for (const RoundingOptions options : {noOptions, autoRounding, neverRound, bothOptions}) {
+            ConversionResults results = earlier;
+            ConversionInput input{7, from, to, "1", "1000", "100", options};
+            input.fromListed = fromListed;
+            input.toListed = toListed;
+            QCOMPARE(bytes(mnsx::convert(input, results)), QByteArray());
+            QCOMPARE(results, earlier);
+            // The same pair with both units there converts.
+            input.fromListed = input.toListed = true;
+            QVERIFY(!mnsx::convert(input, results).empty());
+        }
     }
 
     void generalConversion_data()
