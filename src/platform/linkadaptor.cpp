@@ -1,34 +1,37 @@
 #include "platform/linkadaptor.h"
 
-#include "catalogue/windows1252.h"
+#include "linkbusadaptor.h"
 #include "platform/linksource.h"
-
-#include <string_view>
+#include "platform/text.h"
 
 namespace mnsx::platform {
 
 LinkAdaptor::LinkAdaptor(const LinkSource& source, QObject* parent)
     : QObject(parent), m_source(source)
 {
+    // Owned by this object as its child; it relays Changed to the bus.
+    new LinkBusAdaptor(this);
 }
 
 QString LinkAdaptor::toBus(const std::string& bytes)
 {
-    return QString::fromStdU16String(windows1252ToUtf16(bytes));
+    return fromAnsi(bytes);
 }
 
 std::string LinkAdaptor::fromBus(const QString& text)
 {
-    // QString holds UTF-16 already: read it in place.
-    return utf16ToWindows1252(
-        std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()), text.size()));
+    return toAnsi(text);
 }
 
 QString LinkAdaptor::Request(const QString& item)
 {
+    if (!acceptLength(item)) {
+        return {};
+    }
     const LinkSource::Item* found = m_source.findItem(item);
     if (found == nullptr) {
-        refuseUnknownItem(item);
+        refuse(UnknownItemError,
+               QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
         return {};
     }
     return toBus(found->text());
@@ -36,9 +39,13 @@ QString LinkAdaptor::Request(const QString& item)
 
 void LinkAdaptor::Poke(const QString& item, const QString& text)
 {
+    if (!acceptLength(item) || !acceptLength(text)) {
+        return;
+    }
     const LinkSource::Item* found = m_source.findItem(item);
     if (found == nullptr) {
-        refuseUnknownItem(item);
+        refuse(UnknownItemError,
+               QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
         return;
     }
     found->poke(fromBus(text));
@@ -47,14 +54,26 @@ void LinkAdaptor::Poke(const QString& item, const QString& text)
 void LinkAdaptor::Execute(const QString& command)
 {
     Q_UNUSED(command);
-    sendErrorReply(QString::fromLatin1(NotSupportedError),
-                   QStringLiteral("The topic Convert defines no commands"));
+    refuse(NotSupportedError, QStringLiteral("The topic Convert defines no commands"));
 }
 
-void LinkAdaptor::refuseUnknownItem(const QString& item)
+bool LinkAdaptor::acceptLength(const QString& text)
 {
-    sendErrorReply(QString::fromLatin1(UnknownItemError),
-                   QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
+    if (text.size() <= MaxText) {
+        return true;
+    }
+    refuse(TooLongError, QStringLiteral("The topic Convert takes item names and texts of up to %1 "
+                                        "characters; this one has %2")
+                             .arg(MaxText)
+                             .arg(text.size()));
+    return false;
+}
+
+void LinkAdaptor::refuse(const char* error, const QString& message)
+{
+    if (calledFromDBus()) {
+        sendErrorReply(QString::fromLatin1(error), message);
+    }
 }
 
 } // namespace mnsx::platform

@@ -12,31 +12,18 @@ class LinkSource;
 
 // The object at /Convert. It only turns bus calls into calls of the items' callbacks
 // and Windows-1252 texts into bus strings and back; what an item holds and what a poke
-// sets off belong to the window behind the LinkSource.
+// sets off belong to the window behind the LinkSource. The bus sees it through the
+// adaptor generated from org.mensurix.Link.xml, which calls the three members below.
 class LinkAdaptor : public QObject, protected QDBusContext {
     Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.mensurix.Link")
-    // Written out so that every argument, the result of Request included, has a name.
-    Q_CLASSINFO("D-Bus Introspection", "  <interface name=\"org.mensurix.Link\">\n"
-                                       "    <method name=\"Request\">\n"
-                                       "      <arg name=\"item\" type=\"s\" direction=\"in\"/>\n"
-                                       "      <arg name=\"text\" type=\"s\" direction=\"out\"/>\n"
-                                       "    </method>\n"
-                                       "    <method name=\"Poke\">\n"
-                                       "      <arg name=\"item\" type=\"s\" direction=\"in\"/>\n"
-                                       "      <arg name=\"text\" type=\"s\" direction=\"in\"/>\n"
-                                       "    </method>\n"
-                                       "    <method name=\"Execute\">\n"
-                                       "      <arg name=\"command\" type=\"s\" direction=\"in\"/>\n"
-                                       "    </method>\n"
-                                       "    <signal name=\"Changed\">\n"
-                                       "      <arg name=\"item\" type=\"s\"/>\n"
-                                       "      <arg name=\"text\" type=\"s\"/>\n"
-                                       "    </signal>\n"
-                                       "  </interface>\n")
 public:
     static constexpr const char* UnknownItemError = "org.mensurix.Link.Error.UnknownItem";
     static constexpr const char* NotSupportedError = "org.mensurix.Link.Error.NotSupported";
+    static constexpr const char* TooLongError = "org.mensurix.Link.Error.TooLong";
+    // The longest item name or text a call may carry, in UTF-16 units (so at most as many
+    // Windows-1252 bytes). A mebibyte is far beyond any text the window shows; many
+    // megabytes in a label or the amount box would hold the window for seconds on end.
+    static constexpr qsizetype MaxText = qsizetype{1} << 20;
 
     explicit LinkAdaptor(const LinkSource& source, QObject* parent = nullptr);
 
@@ -45,18 +32,20 @@ public:
     static QString toBus(const std::string& bytes);
     static std::string fromBus(const QString& text);
 
-public slots:
-    Q_SCRIPTABLE QString Request(const QString& item);
+    QString Request(const QString& item);
     // Returns only after the item's change handler has finished, so the caller's next
     // Request sees the whole effect.
-    Q_SCRIPTABLE void Poke(const QString& item, const QString& text);
-    Q_SCRIPTABLE void Execute(const QString& command);
+    void Poke(const QString& item, const QString& text);
+    void Execute(const QString& command);
 
 signals:
-    Q_SCRIPTABLE void Changed(const QString& item, const QString& text);
+    void Changed(const QString& item, const QString& text);
 
 private:
-    void refuseUnknownItem(const QString& item);
+    // Each answers a refused call with its error and returns false; called from outside
+    // a bus call, they only refuse.
+    bool acceptLength(const QString& text);
+    void refuse(const char* error, const QString& message);
 
     const LinkSource& m_source;
 };

@@ -4,8 +4,12 @@
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusMessage>
 #include <QDBusReply>
 
+#include <dbus/dbus.h>
+
+#include <climits>
 #include <cstddef>
 #include <utility>
 
@@ -43,6 +47,24 @@ template <typename Text> bool sameName(const std::string& name, const Text& othe
     return true;
 }
 
+// libdbus stops reading a connection while the messages it has received and not yet
+// freed pass a size (63 MB) or a count of file descriptors, and reads on once enough of
+// them are freed. Qt's connection lives in a thread of its own, but a method call is
+// freed in this thread, after its handler has run: the "read on" then reaches a socket
+// notifier from the wrong thread, which refuses it, and the connection never reads
+// again. One call of 64 MB was enough to end the link for good. So the connection never
+// stops reading: a call takes no more memory than its own size while it waits for its
+// turn, and every call is handled, and freed, in the order it came.
+void neverStopReading(const QDBusConnection& connection)
+{
+    auto* raw = static_cast<DBusConnection*>(connection.internalPointer());
+    if (raw == nullptr) {
+        return;
+    }
+    dbus_connection_set_max_received_size(raw, LONG_MAX);
+    dbus_connection_set_max_received_unix_fds(raw, LONG_MAX);
+}
+
 } // namespace
 
 LinkSource::LinkSource(QObject* parent) : QObject(parent), m_adaptor(new LinkAdaptor(*this, this))
@@ -70,10 +92,9 @@ bool LinkSource::start(const QDBusConnection& bus)
     }
 
     QDBusConnection connection = bus;
+    neverStopReading(connection);
     const QString path = QString::fromLatin1(ObjectPath);
-    if (!connection.registerObject(path, m_adaptor,
-                                   QDBusConnection::ExportScriptableSlots |
-                                       QDBusConnection::ExportScriptableSignals)) {
+    if (!connection.registerObject(path, m_adaptor, QDBusConnection::ExportAdaptors)) {
         m_error =
             QStringLiteral("the object %1 is already registered on this bus connection").arg(path);
         return false;
@@ -112,7 +133,15 @@ void LinkSource::stop()
     m_running = false;
     QDBusConnection connection(m_connectionName);
     if (connection.isConnected()) {
-        connection.interface()->unregisterService(QString::fromLatin1(ServiceName));
+        // The name is given back without waiting for the bus's answer: a close must not
+        // hang on a bus that is slow or gone. The bus handles a connection's messages in
+        // the order sent, so whatever this program asks the bus next already finds the
+        // name released; and when the program ends first, the bus frees its names anyway.
+        QDBusMessage release = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("ReleaseName"));
+        release << QString::fromLatin1(ServiceName);
+        connection.send(release);
         connection.unregisterObject(QString::fromLatin1(ObjectPath));
     }
 }
