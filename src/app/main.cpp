@@ -2,6 +2,7 @@
 // its last window has closed, or on SIGTERM/SIGINT, which close the main window as
 // its frame's close command does (the options are saved).
 
+#include "app/commandline.h"
 #include "app/splashform.h"
 #include "app/startuptrace.h"
 #include "app/terminationsignals.h"
@@ -16,6 +17,8 @@
 
 int main(int argc, char* argv[])
 {
+    if (const std::optional<int> status = mnsx::handleCommandLine(argc, argv))
+        return *status;
     startupTrace("process start");
     mnsx::installTerminationSignals();
     // The window is small and repainted a few controls at a time. Sent over the X
@@ -28,7 +31,7 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MNSX50"));
     QApplication::setApplicationDisplayName(QString());
-    QApplication::setDesktopFileName(QStringLiteral("mnsx50"));
+    QApplication::setDesktopFileName(QStringLiteral("org.mensurix.MNSX50"));
     mnsx::platform::installClassicLook();
     startupTrace("QApplication");
 

@@ -12,6 +12,7 @@
 #include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogue.h"
 #include "conversion/conversion.h"
+#include "mnsx/version.h"
 #include "platform/buttonarray.h"
 #include "platform/form.h"
 #include "platform/label.h"
@@ -28,7 +29,7 @@ class QDBusConnection;
 
 namespace mnsx {
 
-inline constexpr const char* ProgramTitle = "Mensurix 5.02";
+inline constexpr const char* ProgramTitle = "Mensurix " MNSX_VERSION;
 
 class MensurixForm final : private ButtonColumnHost {
 public:
