@@ -374,7 +374,7 @@ bool fill(int fd, std::string_view content, const Target& target)
 // wrote). Such leftovers are removed by the next write that succeeds.
 void removeLeftoverTemporaries(int folder, const std::string& name)
 {
-    const int listing = ::dup(folder);
+    const int listing = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (listing < 0) {
         return;
     }
@@ -566,7 +566,9 @@ bool writePrivateProfileStrings(std::string_view section, std::span<const Profil
         content = withProfileValue(content, section, entry.key, entry.value);
     }
 
-    const FileDescriptor folder(::open(target->folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    // A handle on the folder itself (no right to list it needed), so that every step
+    // below works in the one folder even should it be renamed meanwhile.
+    const FileDescriptor folder(::open(target->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (folder.get() < 0) {
         return false;
     }

@@ -346,6 +346,8 @@ private slots:
     void whatIsNotARegularFileIsFatal()
     {
         QFETCH(QString, kind);
+        if (kind == "link to zero" && !mnsx::test::childMemoryCapped)
+            QSKIP("no memory cap in this build: a loader that read on would eat the machine's");
         QTemporaryDir dir;
         const QString path = dir.filePath("MNSX.DAT");
         const QString node = kind.startsWith("link") ? dir.filePath("node") : path;
@@ -388,6 +390,8 @@ private slots:
     void aFileIsReadNoFurtherThanItsRecords()
     {
         QFETCH(bool, throughALink);
+        if (!mnsx::test::childMemoryCapped)
+            QSKIP("no memory cap in this build: a loader that read on would eat the machine's");
         QTemporaryDir dir;
         const QString real = dir.filePath(throughALink ? "catalogue.bin" : "MNSX.DAT");
         {

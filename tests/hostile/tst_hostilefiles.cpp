@@ -25,6 +25,7 @@
 
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <unistd.h>
 
 using mnsx::MensurixForm;
 using mnsx::hostile::AppFolder;
@@ -312,24 +313,31 @@ void HostileFiles::dataFileKinds_data()
 {
     QTest::addColumn<QString>("kind");
     QTest::newRow("a FIFO") << "fifo";
-    QTest::newRow("a symbolic link to /dev/zero") << "zero";
+    QTest::newRow("a symbolic link to a FIFO") << "link";
 }
 
 // A data file that is no regular file is the fatal load error: its message, and
-// start-up ends (a FIFO used to hold the open for good, /dev/zero to eat all memory).
+// start-up ends (a FIFO used to hold the open for good). The alarm ends the test
+// process should the open ever wait again. (/dev/zero, whose endless read would
+// take the machine's memory in process, is left to the loader's own test, which
+// reads in a child with a memory cap.)
 void HostileFiles::dataFileKinds()
 {
     QFETCH(QString, kind);
     AppFolder folder;
+    QTemporaryDir elsewhere;
     const QString path = folder.filePath("MNSX.DAT");
-    if (kind == "fifo")
-        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
-    else
-        QVERIFY(QFile::link("/dev/zero", path));
+    const QString fifo = kind == "fifo" ? path : elsewhere.filePath("fifo");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0666), 0);
+    if (fifo != path)
+        QVERIFY(QFile::link(fifo, path));
 
     const ModalWatch watch;
     mnsx::MNSXStartup splash;
-    QCOMPARE(splash.Form_Load(folder.path(), nullptr), 1);
+    ::alarm(20);
+    const int status = splash.Form_Load(folder.path(), nullptr);
+    ::alarm(0);
+    QCOMPARE(status, 1);
     QCOMPARE(watch.seen().size(), 1);
     QVERIFY2(watch.seen().first().contains(path) &&
                  watch.seen().first().contains("is not a regular file"),

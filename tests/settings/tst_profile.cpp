@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -401,6 +403,34 @@ private slots:
         QCOMPARE(readAll(path), QByteArray::fromStdString(expected));
         QCOMPARE(readAll(path),
                  QByteArray("; kept\r\n[Options]\r\nB=0\r\nA=5\r\n[Other]\r\nA=2\r\n"));
+        QCOMPARE(entriesOf(dir.path()), QStringList{"MNSX.INI"});
+    }
+
+    // Without /proc an unnamed file cannot be given a name: the write then goes through
+    // a named temporary file, with the same result and nothing left behind. The child
+    // takes /proc away in a mount namespace of its own.
+    void withoutProcTheWriteGoesThroughANamedTemporary()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("MNSX.INI");
+        writeAll(path, "[Options]\r\nK=0\r\n");
+        const std::string target = path.toStdString();
+        const mnsx::test::ForkedResult result = mnsx::test::inChild([&]() -> std::string {
+            if (::unshare(CLONE_NEWNS) != 0 ||
+                ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                ::umount2("/proc", MNT_DETACH) != 0)
+                return std::string("skip: ") + std::strerror(errno);
+            if (::access("/proc/self/fd", F_OK) == 0)
+                return "skip: /proc is still there";
+            return profile::writePrivateProfileString("Options", "K", "-1", target) ? "written"
+                                                                                    : "refused";
+        });
+        QVERIFY(result.finished);
+        if (result.output.starts_with("skip: "))
+            QSKIP(qPrintable("no mount namespace without /proc here: " +
+                             QString::fromStdString(result.output.substr(6))));
+        QCOMPARE(QString::fromStdString(result.output), QString("written"));
+        QCOMPARE(readAll(path), QByteArray("[Options]\r\nK=-1\r\n"));
         QCOMPARE(entriesOf(dir.path()), QStringList{"MNSX.INI"});
     }
 

@@ -14,7 +14,25 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+// AddressSanitizer reserves terabytes of address space at start, so a cap on it would
+// stop every allocation; under it the sanitizer's own limit on a single allocation
+// stops a runaway read instead.
+#if defined(__SANITIZE_ADDRESS__)
+#define MNSX_FORKED_CALL_NO_MEMORY_CAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define MNSX_FORKED_CALL_NO_MEMORY_CAP 1
+#endif
+#endif
+
 namespace mnsx::test {
+
+// Whether inChild can cap the child's memory in this build.
+#ifndef MNSX_FORKED_CALL_NO_MEMORY_CAP
+inline constexpr bool childMemoryCapped = true;
+#else
+inline constexpr bool childMemoryCapped = false;
+#endif
 
 struct ForkedResult {
     bool finished = false; // exited on its own within the time
@@ -38,8 +56,12 @@ inline ForkedResult inChild(const std::function<std::string()>& call, int timeou
     }
     if (child == 0) {
         ::close(channel[0]);
+#ifndef MNSX_FORKED_CALL_NO_MEMORY_CAP
         const rlimit limit{memoryLimit, memoryLimit};
         ::setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)memoryLimit;
+#endif
         const std::string output = call();
         std::size_t done = 0;
         while (done < output.size()) {
