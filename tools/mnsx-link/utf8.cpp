@@ -54,8 +54,8 @@ std::string wellFormedUtf8(std::string_view bytes)
             ++i;
             continue;
         }
-        // Take as much of the sequence as is well formed; a sequence cut short is one
-        // replacement for all of what was there.
+        // A sequence that breaks the rules or is cut short is one replacement for its
+        // lead byte; the bytes after it are read again on their own.
         std::size_t taken = 1;
         bool complete = true;
         for (int k = 1; k < lead.length; ++k) {
@@ -72,11 +72,13 @@ std::string wellFormedUtf8(std::string_view bytes)
             }
             ++taken;
         }
-        if (complete)
+        if (complete) {
             out.append(bytes.substr(i, taken));
-        else
+            i += taken;
+        } else {
             out += Replacement;
-        i += taken;
+            ++i;
+        }
     }
     return out;
 }
