@@ -288,6 +288,7 @@ void TestConvert::usageErrors_data()
     QTest::newRow("unknown option") << QStringList{"--round", "1", "metre", "foot"};
     QTest::newRow("--data without a file") << QStringList{"--data"};
     QTest::newRow("--batch with values") << QStringList{"--batch", "1", "metre", "foot"};
+    QTest::newRow("- with units") << QStringList{"-", "metre", "foot"};
     QTest::newRow("--search without text") << QStringList{"--search"};
     QTest::newRow("--list with two") << QStringList{"--list", "1", "2"};
 }

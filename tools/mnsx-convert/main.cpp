@@ -115,6 +115,8 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
     if (modes == 0) {
         if (a.values.size() == 1 && a.values.front() == "-")
             a.batch = true;
+        else if (!a.values.empty() && a.values.front() == "-")
+            return usageError("with -, every line of standard input holds AMOUNT FROM TO");
         else if (a.values.empty())
             return usageError("nothing to convert");
         else if (a.values.size() != 3)
