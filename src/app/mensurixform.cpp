@@ -111,6 +111,8 @@ void MensurixForm::createMenus()
         std::make_unique<platform::MenuItem>(edit, "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C));
     m_menus.MPaste =
         std::make_unique<platform::MenuItem>(edit, "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V));
+    m_menus.MFindUnit = std::make_unique<platform::MenuItem>(edit, "&Find Unit...",
+                                                             QKeySequence(Qt::CTRL | Qt::Key_F));
     QMenu* options = bar->addMenu(QStringLiteral("Optio&ns"));
     options->setObjectName(QStringLiteral("MOptions"));
     m_menus.MAutoRounding = std::make_unique<platform::MenuItem>(options, "Auto Rounding");
@@ -156,6 +158,7 @@ void MensurixForm::bindHandlers()
     c.SetAmt->changeHandler = [this] { SetAmt_Change(); };
     m_menus.MCopy->clickHandler = [this] { MCopy_Click(); };
     m_menus.MPaste->clickHandler = [this] { MPaste_Click(); };
+    m_menus.MFindUnit->clickHandler = [this] { MFindUnit_Click(); };
     m_menus.MAutoRounding->clickHandler = [this] { MAutoRounding_Click(); };
     m_menus.MNeverRound->clickHandler = [this] { MNeverRound_Click(); };
     m_menus.About->clickHandler = [this] { About_Click(); };

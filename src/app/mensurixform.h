@@ -56,6 +56,7 @@ public:
     void FromAmt_GotFocus();
     void MCopy_Click();
     void MPaste_Click();
+    void MFindUnit_Click();
     void MAutoRounding_Click();
     void MNeverRound_Click();
     void About_Click();
@@ -75,7 +76,7 @@ public:
         std::unique_ptr<platform::Label> Category, FromUnit, SetAmt, ToUnit, CatLabel;
     };
     struct Menus {
-        std::unique_ptr<platform::MenuItem> MCopy, MPaste, MAutoRounding, MNeverRound;
+        std::unique_ptr<platform::MenuItem> MCopy, MPaste, MFindUnit, MAutoRounding, MNeverRound;
         std::unique_ptr<platform::MenuItem> About, WhatsNew;
     };
 

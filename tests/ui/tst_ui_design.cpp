@@ -428,7 +428,7 @@ private slots:
             tree << line;
         }
         const QStringList expected{
-            "&Edit: &Copy Ctrl+C | &Paste Ctrl+V",
+            "&Edit: &Copy Ctrl+C | &Paste Ctrl+V | &Find Unit... Ctrl+F",
             "Optio&ns: Auto Rounding | Never Round",
             "&About",
             "What's &New?",
@@ -438,7 +438,8 @@ private slots:
         auto& m = form.menus();
         QMenu* edit = bar->actions().at(0)->menu();
         QMenu* options = bar->actions().at(1)->menu();
-        QCOMPARE(edit->actions(), (QList<QAction*>{m.MCopy->action(), m.MPaste->action()}));
+        QCOMPARE(edit->actions(),
+                 (QList<QAction*>{m.MCopy->action(), m.MPaste->action(), m.MFindUnit->action()}));
         QCOMPARE(options->actions(),
                  (QList<QAction*>{m.MAutoRounding->action(), m.MNeverRound->action()}));
         QCOMPARE(bar->actions().at(2), m.About->action());

@@ -1,22 +1,22 @@
 #include "advise.h"
 
-#include <QCoreApplication>
-#include <QDBusError>
-#include <QDBusServiceWatcher>
-#include <QSocketNotifier>
+#include "utf8.h"
 
+#include <array>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <utility>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <unistd.h>
 
 namespace mnsx::linkclient {
 
 namespace {
 
-// A signal handler may only write to a file; the event loop reads the other end.
+// A signal handler may only write to a file; the loop below reads the other end.
 int g_signalPipe[2] = {-1, -1};
 
 extern "C" void onStopSignal(int)
@@ -38,9 +38,36 @@ bool catchStopSignals()
            ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
+// The message's first N arguments, when they are all strings.
+template <std::size_t N> bool readStrings(DBusMessage* message, std::array<const char*, N>& out)
+{
+    DBusMessageIter read;
+    if (!dbus_message_iter_init(message, &read))
+        return false;
+    for (std::size_t i = 0; i < N; ++i) {
+        if ((i > 0 && !dbus_message_iter_next(&read)) ||
+            dbus_message_iter_get_arg_type(&read) != DBUS_TYPE_STRING)
+            return false;
+        dbus_message_iter_get_basic(&read, &out[i]);
+    }
+    return true;
+}
+
 } // namespace
 
-Advise::Advise(LinkClient& client, QString item) : m_client(client), m_item(std::move(item)) {}
+Advise::Advise(LinkClient& client, std::string item) : m_client(client), m_item(std::move(item)) {}
+
+ExitStatus Advise::addMatch(const std::string& rule, const char* what)
+{
+    DBusError error;
+    dbus_error_init(&error);
+    dbus_bus_add_match(m_client.connection(), rule.c_str(), &error);
+    if (!dbus_error_is_set(&error))
+        return Ok;
+    std::fprintf(stderr, "mnsx-link: %s: %s\n", what, error.message);
+    dbus_error_free(&error);
+    return BusError;
+}
 
 ExitStatus Advise::run()
 {
@@ -49,44 +76,87 @@ ExitStatus Advise::run()
         std::perror("mnsx-link: cannot catch SIGINT and SIGTERM");
         return BusError;
     }
-    QSocketNotifier stopNotifier(g_signalPipe[0], QSocketNotifier::Read);
-    connect(&stopNotifier, &QSocketNotifier::activated, qApp, [] { QCoreApplication::exit(Ok); });
-
-    QDBusServiceWatcher watcher(QLatin1String(ServiceName), m_client.bus(),
-                                QDBusServiceWatcher::WatchForUnregistration);
-    connect(&watcher, &QDBusServiceWatcher::serviceUnregistered, qApp, [] {
-        std::fputs("mnsx-link: the converter has closed\n", stderr);
-        QCoreApplication::exit(NotRunning);
-    });
-
-    // Item names carry no case on the link but the signal carries the item's own
-    // spelling, so the rule takes every Changed and the filter is ours.
-    if (!m_client.bus().connect(QLatin1String(ServiceName), QLatin1String(ObjectPath),
-                                QLatin1String(InterfaceName), QStringLiteral("Changed"), this,
-                                SLOT(changed(QString, QString)))) {
-        std::fprintf(stderr, "mnsx-link: cannot listen for changes: %s\n",
-                     m_client.bus().lastError().message().toUtf8().constData());
+    DBusConnection* connection = m_client.connection();
+    if (!dbus_connection_add_filter(connection, &Advise::filter, this, nullptr)) {
+        std::fputs("mnsx-link: out of memory\n", stderr);
         return BusError;
     }
+    // The converter's leaving: the bus says so when its name loses its owner.
+    if (const ExitStatus status = addMatch(std::string("type='signal',sender='" DBUS_SERVICE_DBUS
+                                                       "',interface='" DBUS_INTERFACE_DBUS
+                                                       "',member='NameOwnerChanged',arg0='") +
+                                               ServiceName + "'",
+                                           "cannot watch the converter");
+        status != Ok)
+        return status;
+    // Item names carry no case on the link but the signal carries the item's own
+    // spelling, so the rule takes every Changed and the filter is ours.
+    if (const ExitStatus status =
+            addMatch(std::string("type='signal',sender='") + ServiceName + "',path='" + ObjectPath +
+                         "',interface='" + InterfaceName + "',member='Changed'",
+                     "cannot listen for changes");
+        status != Ok)
+        return status;
 
-    // The rule is in place before this request, so no change after it can be missed; the
-    // request also tells a converter that is not running from an item that does not exist.
-    QString current;
+    // The rules are in place before this request, so no change after it can be missed;
+    // the request also tells a converter that is not running from an item that does not
+    // exist. Signals that arrive meanwhile wait in the connection's queue.
+    std::string current;
     if (const ExitStatus status = m_client.request(m_item, current); status != Ok) {
         return status;
     }
-    return static_cast<ExitStatus>(QCoreApplication::exec());
+
+    int busFd = -1;
+    if (!dbus_connection_get_unix_fd(connection, &busFd))
+        busFd = -1;
+    while (true) {
+        while (dbus_connection_dispatch(connection) == DBUS_DISPATCH_DATA_REMAINS) {
+        }
+        if (m_converterClosed) {
+            std::fputs("mnsx-link: the converter has closed\n", stderr);
+            return NotRunning;
+        }
+        pollfd watched[2] = {{g_signalPipe[0], POLLIN, 0}, {busFd, POLLIN, 0}};
+        // Once the bus has gone nothing more can come from it; only a stop signal ends
+        // the run then.
+        const nfds_t count = busFd >= 0 && dbus_connection_get_is_connected(connection) ? 2 : 1;
+        if (::poll(watched, count, -1) < 0)
+            continue; // interrupted: the pipe tells whether it was a stop signal
+        if (watched[0].revents & POLLIN)
+            return Ok;
+        if (count == 2 && watched[1].revents != 0)
+            dbus_connection_read_write(connection, 0);
+    }
 }
 
-void Advise::changed(const QString& item, const QString& text)
+DBusHandlerResult Advise::filter(DBusConnection*, DBusMessage* message, void* self)
 {
-    if (item.compare(m_item, Qt::CaseInsensitive) != 0) {
+    auto& advise = *static_cast<Advise*>(self);
+    if (dbus_message_is_signal(message, InterfaceName, "Changed"))
+        advise.changed(message);
+    else if (dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged"))
+        advise.ownerChanged(message);
+    return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
+void Advise::changed(DBusMessage* message)
+{
+    std::array<const char*, 2> itemAndText = {};
+    if (!dbus_message_has_path(message, ObjectPath) || !readStrings(message, itemAndText) ||
+        !equalIgnoringAsciiCase(itemAndText[0], m_item)) {
         return;
     }
-    const QByteArray line = text.toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fputs(itemAndText[1], stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
+}
+
+void Advise::ownerChanged(DBusMessage* message)
+{
+    std::array<const char*, 3> nameOldNew = {};
+    if (readStrings(message, nameOldNew) && std::strcmp(nameOldNew[0], ServiceName) == 0 &&
+        *nameOldNew[2] == '\0')
+        m_converterClosed = true;
 }
 
 } // namespace mnsx::linkclient

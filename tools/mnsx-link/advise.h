@@ -2,26 +2,29 @@
 
 #include "linkclient.h"
 
-#include <QObject>
-#include <QString>
+#include <dbus/dbus.h>
+
+#include <string>
 
 namespace mnsx::linkclient {
 
 // An advise link on one item: prints each new text of the item on its own line until
 // SIGINT or SIGTERM (status Ok) or until the converter goes away (status NotRunning).
-class Advise : public QObject {
-    Q_OBJECT
+class Advise {
 public:
-    Advise(LinkClient& client, QString item);
+    Advise(LinkClient& client, std::string item);
 
     ExitStatus run();
 
-private slots:
-    void changed(const QString& item, const QString& text);
-
 private:
+    static DBusHandlerResult filter(DBusConnection*, DBusMessage* message, void* self);
+    void changed(DBusMessage* message);
+    void ownerChanged(DBusMessage* message);
+    ExitStatus addMatch(const std::string& rule, const char* what);
+
     LinkClient& m_client;
-    QString m_item;
+    std::string m_item;
+    bool m_converterClosed = false;
 };
 
 } // namespace mnsx::linkclient

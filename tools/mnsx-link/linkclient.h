@@ -1,7 +1,9 @@
 #pragma once
 
-#include <QDBusConnection>
-#include <QString>
+#include <string>
+#include <vector>
+
+struct DBusConnection;
 
 namespace mnsx::linkclient {
 
@@ -19,25 +21,32 @@ enum ExitStatus : int {
     BusError = 4,
 };
 
-// The converter's link as seen from the session bus. Every failure is explained on
-// standard error once, here, and comes back as the exit status to end with.
+// Reports a failure on standard error as "mnsx-link: ...".
+void complain(const std::string& message);
+
+// The converter's link as seen from the session bus, through a private libdbus
+// connection used from this thread alone. Every failure is explained on standard error
+// once, here, and comes back as the exit status to end with. Texts are UTF-8.
 class LinkClient {
 public:
-    explicit LinkClient(QDBusConnection bus);
+    LinkClient();
+    ~LinkClient();
+    LinkClient(const LinkClient&) = delete;
+    LinkClient& operator=(const LinkClient&) = delete;
 
-    // Ok when the session bus is reachable; the reason is already printed otherwise.
-    ExitStatus checkBus() const;
+    // Connects to the session bus; Ok, or BusError with the reason printed.
+    ExitStatus connect();
 
-    ExitStatus request(const QString& item, QString& text) const;
-    ExitStatus poke(const QString& item, const QString& text) const;
+    ExitStatus request(const std::string& item, std::string& text) const;
+    ExitStatus poke(const std::string& item, const std::string& text) const;
 
-    QDBusConnection& bus() { return m_bus; }
+    DBusConnection* connection() const { return m_connection; }
 
 private:
-    ExitStatus call(const QString& method, const QVariantList& arguments, const QString& item,
-                    QString* result) const;
+    ExitStatus call(const char* method, const std::vector<std::string>& arguments,
+                    const std::string& item, std::string* result) const;
 
-    QDBusConnection m_bus;
+    DBusConnection* m_connection = nullptr;
 };
 
 } // namespace mnsx::linkclient

@@ -3,14 +3,12 @@
 #include "advise.h"
 #include "linkclient.h"
 #include "usage.h"
-
-#include <QCoreApplication>
-#include <QDBusConnection>
-#include <QStringList>
+#include "utf8.h"
 
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 using namespace mnsx::linkclient;
 
@@ -18,7 +16,7 @@ namespace {
 
 struct Command {
     const char* name;
-    int argumentCount;
+    std::size_t argumentCount;
 };
 
 constexpr Command Commands[] = {{"request", 1}, {"poke", 2}, {"advise", 1}, {"convert", 4}};
@@ -31,39 +29,37 @@ ExitStatus usageError(const std::string& reason)
     return UsageError;
 }
 
-ExitStatus printLine(const QString& text)
+ExitStatus printLine(const std::string& text)
 {
-    const QByteArray line = text.toUtf8();
-    std::fwrite(line.constData(), 1, static_cast<std::size_t>(line.size()), stdout);
+    std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
     return std::fflush(stdout) == 0 ? Ok : BusError;
 }
 
-ExitStatus convert(const LinkClient& client, const QStringList& values)
+ExitStatus convert(const LinkClient& client, const std::vector<std::string>& values)
 {
     // The order a client must keep: a category poked after the units resets them.
     static const char* const Targets[] = {"Category", "FromUnit", "ToUnit", "SetAmt"};
-    for (int i = 0; i < 4; ++i) {
-        if (const ExitStatus status = client.poke(QLatin1String(Targets[i]), values[i]);
-            status != Ok) {
+    for (std::size_t i = 0; i < 4; ++i) {
+        if (const ExitStatus status = client.poke(Targets[i], values[i]); status != Ok) {
             return status;
         }
     }
-    QString result;
-    if (const ExitStatus status = client.request(QStringLiteral("ToAmt"), result); status != Ok) {
+    std::string result;
+    if (const ExitStatus status = client.request("ToAmt", result); status != Ok) {
         return status;
     }
     return printLine(result);
 }
 
-ExitStatus run(const char* command, const QStringList& args)
+ExitStatus run(const char* command, const std::vector<std::string>& args)
 {
-    LinkClient client(QDBusConnection::sessionBus());
-    if (const ExitStatus status = client.checkBus(); status != Ok) {
+    LinkClient client;
+    if (const ExitStatus status = client.connect(); status != Ok) {
         return status;
     }
     if (std::strcmp(command, "request") == 0) {
-        QString text;
+        std::string text;
         const ExitStatus status = client.request(args[0], text);
         return status == Ok ? printLine(text) : status;
     }
@@ -82,9 +78,9 @@ ExitStatus run(const char* command, const QStringList& args)
 int main(int argc, char* argv[])
 {
     // The terminal hands over UTF-8 whatever the locale says, and that is what goes out.
-    QStringList args;
+    std::vector<std::string> args;
     for (int i = 2; i < argc; ++i) {
-        args << QString::fromUtf8(argv[i]);
+        args.push_back(wellFormedUtf8(argv[i]));
     }
     const char* command = argc > 1 ? argv[1] : nullptr;
 
@@ -108,7 +104,5 @@ int main(int argc, char* argv[])
         return usageError(args.size() < known->argumentCount ? "too few arguments"
                                                              : "too many arguments");
     }
-
-    QCoreApplication app(argc, argv);
     return run(command, args);
 }

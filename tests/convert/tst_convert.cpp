@@ -1,0 +1,317 @@
+// mnsx-convert as a script uses it: what it prints, what it says on standard error and
+// the exit status, over a catalogue of its own.
+
+#include "appfixture.h"
+#include "convertrun.h"
+
+#include <QDir>
+#include <QLocale>
+#include <QTest>
+
+using namespace mnsx::converttest;
+using mnsx::uitest::AppFolder;
+
+namespace {
+constexpr int BadLines = 1;
+constexpr int CannotConvert = 2;
+constexpr int NoCatalogue = 3;
+} // namespace
+
+class TestConvert : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+
+    void convertsAsTheWindowShows_data();
+    void convertsAsTheWindowShows();
+    void refusesWhatItCannotConvert_data();
+    void refusesWhatItCannotConvert();
+    void warnsOfAnAmountReadOnlyInPart();
+    void batchKeepsOneLinePerInputLine();
+    void batchNeedsNoArgumentsWithItsOption();
+    void findsTheCatalogueAndSettingsWhereTheWindowKeepsThem();
+    void saysWhenThereIsNoCatalogue();
+    void listsAndSearches_data();
+    void listsAndSearches();
+    void usageErrors_data();
+    void usageErrors();
+    void helpAndVersion();
+
+private:
+    QStringList withData(QStringList arguments) const
+    {
+        return QStringList{QStringLiteral("--data"), m_folder->filePath("MNSX.DAT")} + arguments;
+    }
+    std::unique_ptr<AppFolder> m_folder;
+};
+
+void TestConvert::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    QVERIFY2(QFile::exists(builtProgram()), qPrintable(builtProgram()));
+    m_folder = std::make_unique<AppFolder>(namedCatalogue());
+}
+
+void TestConvert::convertsAsTheWindowShows_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+
+    const QString none = QStringLiteral("--no-rounding-options");
+    QTest::newRow("names: 1 mile ft")
+        << QStringList{none, "1", "mile", "ft"} << QByteArray("5280\n");
+    QTest::newRow("symbol then name, any case")
+        << QStringList{none, "2.5", "KM", "metre"} << QByteArray("2500\n");
+    QTest::newRow("accents fold: angstrom")
+        << QStringList{none, "1", "metre", "angstrom"} << QByteArray("10000000000\n");
+    QTest::newRow("accents in UTF-8 on the command line")
+        << QStringList{none, "1", "metre", "\u00c5ngstr\u00f6m"} << QByteArray("10000000000\n");
+    QTest::newRow("a symbol in its own case: Mg")
+        << QStringList{none, "1", "Mg", "kilogram"} << QByteArray("1000\n");
+    QTest::newRow("a symbol in its own case: mg")
+        << QStringList{none, "1", "mg", "kilogram"} << QByteArray(".000001\n");
+    QTest::newRow("a base name means the unit with a symbol: foot")
+        << QStringList{none, "1", "foot", "metre"} << QByteArray(".3048\n");
+    QTest::newRow("PSI in Pascal")
+        << QStringList{none, "1", "PSI", "pascal"} << QByteArray("6894.7573\n");
+    QTest::newRow("word prefixes: sq ft")
+        << QStringList{none, "2", "sq ft", "square metre"} << QByteArray(".18580608\n");
+    QTest::newRow("an ambiguous prefix settled by the other unit's category")
+        << QStringList{none, "1", "k", "celsius"} << QByteArray("-272.15\n");
+    QTest::newRow("a prefix that fits one name wholly: mi")
+        << QStringList{none, "1", "mi", "km"} << QByteArray("1.6093\n");
+    QTest::newRow("positions") << QStringList{none, "1", "1:1", "1:3"} << QByteArray("3.2808\n");
+    QTest::newRow("never round") << QStringList{"--never-round", "1", "1:1", "1:3"}
+                                 << QByteArray("3.28083989501312\n");
+    QTest::newRow("below 1, no options: full precision")
+        << QStringList{none, ".1", "1:1", "1:3"} << QByteArray(".328083989501312\n");
+    QTest::newRow("below 1, auto rounding: four decimals")
+        << QStringList{"--auto-rounding", ".1", "1:1", "1:3"} << QByteArray(".3281\n");
+    QTest::newRow("both options: never round wins")
+        << QStringList{"--auto-rounding", "--never-round", ".1", "1:1", "1:3"}
+        << QByteArray(".328083989501312\n");
+    QTest::newRow("temperature ignores the options")
+        << QStringList{"--never-round", "100", "celsius", "fahrenheit"} << QByteArray("212\n");
+    QTest::newRow("temperature by positions")
+        << QStringList{none, "98.6", "7:2", "7:1"} << QByteArray("37\n");
+    QTest::newRow("a negative amount")
+        << QStringList{none, "-40", "7:1", "7:2"} << QByteArray("-40\n");
+    QTest::newRow("after --, an amount may look like an option")
+        << QStringList{none, "--", "-.5", "1:1", "1:1"} << QByteArray("-.5\n");
+    QTest::newRow("an empty amount converts as 0")
+        << QStringList{none, "", "7:4", "7:1"} << QByteArray("-273.15\n");
+    QTest::newRow("&H amounts") << QStringList{none, "&H10", "1:1", "1:1"} << QByteArray("16\n");
+    QTest::newRow("a source factor of 0 gives an empty result")
+        << QStringList{none, "1", "zero", "one"} << QByteArray("\n");
+    QTest::newRow("a category of one unit")
+        << QStringList{none, "3", "watt", "5:1"} << QByteArray("3\n");
+}
+
+void TestConvert::convertsAsTheWindowShows()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    const Run run = runConvert(withData(arguments));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, output);
+    QCOMPARE(run.err, QByteArray());
+}
+
+void TestConvert::refusesWhatItCannotConvert_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("said");
+
+    QTest::newRow("an unknown unit names the closest")
+        << QStringList{"1", "meter", "foot"} << QStringList{"\"meter\"", "closest", "Metre (1:1"};
+    QTest::newRow("an ambiguous unit lists the candidates")
+        << QStringList{"1", "square", "metre"}
+        << QStringList{"\"square\" could be", "Square metre (2:1 Area)", "Square foot (2:2 Area)"};
+    QTest::newRow("ambiguous within the other unit's category too")
+        << QStringList{"1", "m", "kilogram"}
+        << QStringList{"\"m\" could be", "Megagram (Mg) (3:2 Weight)", "Milligram (mg) (3:3"};
+    QTest::newRow("two categories") << QStringList{"1", "metre", "kilogram"}
+                                    << QStringList{"two categories", "Metre", "Kilogram"};
+    QTest::newRow("an amount beyond the range of a double")
+        << QStringList{"1e999", "metre", "foot"} << QStringList{"\"1e999\"", "range of a double"};
+    QTest::newRow("a position beyond the list")
+        << QStringList{"1", "1:8", "1:1"} << QStringList{"no unit 1:8"};
+    QTest::newRow("a category beyond the catalogue")
+        << QStringList{"1", "9:1", "1:1"} << QStringList{"no unit 9:1"};
+    QTest::newRow("a category with no unit")
+        << QStringList{"1", "6:1", "1:1"} << QStringList{"no unit 6:1"};
+}
+
+void TestConvert::refusesWhatItCannotConvert()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, said);
+    const Run run = runConvert(withData(QStringList{"--no-rounding-options"} + arguments));
+    QVERIFY2(run.finished && run.exitCode == CannotConvert, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray());
+    for (const QString& part : said)
+        QVERIFY2(run.err.contains(part.toUtf8()), qPrintable(run.describe()));
+}
+
+void TestConvert::warnsOfAnAmountReadOnlyInPart()
+{
+    // The window converts 12abc as 12, and says nothing; here the user is told.
+    const Run run = runConvert(withData({"--no-rounding-options", "1 2abc", "km", "metre"}));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray("12000\n"));
+    QVERIFY2(run.err.contains("warning") && run.err.contains("\"abc\""), run.err.constData());
+
+    // An exponent letter with no digits is not read either.
+    const Run exponent = runConvert(withData({"--no-rounding-options", "2e", "1:1", "1:1"}));
+    QCOMPARE(exponent.out, QByteArray("2\n"));
+    QVERIFY2(exponent.err.contains("\"e\""), exponent.err.constData());
+}
+
+void TestConvert::batchKeepsOneLinePerInputLine()
+{
+    const QByteArray input = "1 mile ft\n"
+                             "2 'Square foot' \"square metre\"\n"
+                             "\n"
+                             "1 metre\n"
+                             "1e999 metre foot\n"
+                             "1 metre kilogram\n"
+                             "\"\" celsius kelvin\r\n"
+                             "12abc km metre\n"
+                             "100 celsius fahrenheit";
+    const Run run = runConvert(withData({"--no-rounding-options", "-"}), input);
+    QVERIFY2(run.finished && run.exitCode == BadLines, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray("5280\n.18580608\n\n\n\n\n273.15\n12000\n212\n"));
+    for (const char* part :
+         {"line 3:", "line 4:", "line 5: the amount", "line 6: cannot convert", "line 8: warning"})
+        QVERIFY2(run.err.contains(part), qPrintable(run.describe()));
+    QVERIFY2(!run.err.contains("line 1:") && !run.err.contains("line 9:"),
+             qPrintable(run.describe()));
+}
+
+void TestConvert::batchNeedsNoArgumentsWithItsOption()
+{
+    const Run run = runConvert(withData({"--never-round", "--batch"}), "1 1:1 1:3\n");
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray("3.28083989501312\n"));
+}
+
+void TestConvert::findsTheCatalogueAndSettingsWhereTheWindowKeepsThem()
+{
+    const QStringList tenthOfAMetre = {".1", "metre", "foot"};
+    const QByteArray rounded = ".3281\n";
+    const QByteArray full = ".328083989501312\n";
+    const QByteArray autoRounding = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
+
+    // A copied folder: the program beside its own MNSX.DAT and MNSX.INI.
+    AppFolder copied(namedCatalogue());
+    copied.write(QStringLiteral("MNSX.INI"), autoRounding);
+    const QString beside = copied.filePath(QStringLiteral("mnsx-convert"));
+    QVERIFY(copyProgram(beside));
+    Run run = runConvert(tenthOfAMetre, {}, beside);
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, rounded);
+    // An option on the command line replaces the settings file.
+    QCOMPARE(runConvert(QStringList{"--no-rounding-options"} + tenthOfAMetre, {}, beside).out,
+             full);
+
+    // The installed tree: the program and its files in lib/mensurix, this tool in bin.
+    AppFolder prefix;
+    QVERIFY(QDir(prefix.filePath({})).mkpath(QStringLiteral("lib/mensurix")));
+    QVERIFY(QDir(prefix.filePath({})).mkpath(QStringLiteral("bin")));
+    prefix.write(QStringLiteral("lib/mensurix/MNSX.DAT"), mnsx::uitest::datBytes(namedCatalogue()));
+    prefix.write(QStringLiteral("lib/mensurix/MNSX.INI"), autoRounding);
+    const QString installed = prefix.filePath(QStringLiteral("bin/mnsx-convert"));
+    QVERIFY(copyProgram(installed));
+    run = runConvert(tenthOfAMetre, {}, installed);
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, rounded);
+
+    // --data reads another catalogue; the options still come from the window's folder.
+    AppFolder other({{"&Only", {{"Metre", "1"}, {"Foot", "3.2808398950131233"}}}});
+    run = runConvert(QStringList{"--data", other.filePath("MNSX.DAT"), "1", "1:2", "1:1"}, {},
+                     installed);
+    QCOMPARE(run.out, QByteArray(".3048\n"));
+}
+
+void TestConvert::saysWhenThereIsNoCatalogue()
+{
+    AppFolder empty;
+    const QString alone = empty.filePath(QStringLiteral("mnsx-convert"));
+    QVERIFY(copyProgram(alone));
+    Run run = runConvert({"1", "1:1", "1:2"}, {}, alone);
+    QVERIFY2(run.finished && run.exitCode == NoCatalogue, qPrintable(run.describe()));
+    QVERIFY2(run.err.contains("MNSX.DAT") && run.err.contains("--data"), run.err.constData());
+    // Nothing is created where the window would create an empty catalogue.
+    QVERIFY(!empty.exists(QStringLiteral("MNSX.DAT")));
+
+    empty.write(QStringLiteral("broken.dat"), QByteArray("\x1F\x00", 2)); // 31 categories
+    run = runConvert({"--data", empty.filePath("broken.dat"), "1", "1:1", "1:2"}, {}, alone);
+    QVERIFY2(run.finished && run.exitCode == NoCatalogue, qPrintable(run.describe()));
+    QVERIFY2(run.err.contains("broken.dat"), run.err.constData());
+}
+
+void TestConvert::listsAndSearches_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("--list: categories, names as shown, unit counts")
+        << QStringList{"--list"}
+        << QByteArray("1\tDistance\t7\n2\tArea\t3\n3\tWeight\t3\n4\tPressure\t2\n5\tPower\t1\n"
+                      "6\tEmpty\t0\n7\tTemp\t4\n8\tBroken\t2\n");
+    QTest::newRow("--list by name prefix")
+        << QStringList{"--list", "pre"}
+        << QByteArray("4:1\tPascal\n4:2\tPound per square inch (psi)\n");
+    QTest::newRow("--list by number") << QStringList{"--list", "5"} << QByteArray("5:1\tWatt\n");
+    QTest::newRow("--search: best first, UTF-8 out")
+        << QStringList{"--search", "ft"}
+        << QByteArray("1:3\tFoot (ft)\tDistance\n1:4\tFoot (US survey)\tDistance\n"
+                      "2:2\tSquare foot\tArea\n7:2\tFahrenheit\tTemp\n");
+    QTest::newRow("--search for nothing") << QStringList{"--search", "xyz"} << QByteArray();
+}
+
+void TestConvert::listsAndSearches()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, output);
+    const Run run = runConvert(withData(arguments));
+    QVERIFY2(run.finished && run.exitCode == 0, qPrintable(run.describe()));
+    QCOMPARE(run.out, output);
+}
+
+void TestConvert::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("nothing") << QStringList{};
+    QTest::newRow("two values") << QStringList{"1", "metre"};
+    QTest::newRow("four values") << QStringList{"1", "metre", "foot", "x"};
+    QTest::newRow("unknown option") << QStringList{"--round", "1", "metre", "foot"};
+    QTest::newRow("--data without a file") << QStringList{"--data"};
+    QTest::newRow("--batch with values") << QStringList{"--batch", "1", "metre", "foot"};
+    QTest::newRow("- with units") << QStringList{"-", "metre", "foot"};
+    QTest::newRow("--search without text") << QStringList{"--search"};
+    QTest::newRow("--list with two") << QStringList{"--list", "1", "2"};
+}
+
+void TestConvert::usageErrors()
+{
+    QFETCH(QStringList, arguments);
+    const Run run = runConvert(arguments);
+    QVERIFY2(run.finished && run.exitCode == BadLines, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray());
+    QVERIFY2(run.err.contains("mnsx-convert --help"), run.err.constData());
+}
+
+void TestConvert::helpAndVersion()
+{
+    const Run help = runConvert({"--help"});
+    QVERIFY2(help.finished && help.exitCode == 0, qPrintable(help.describe()));
+    for (const char* part : {"AMOUNT FROM TO", "--never-round", "--batch", "--list", "--search",
+                             "--data FILE", "Exit status"})
+        QVERIFY2(help.out.contains(part), part);
+    const Run version = runConvert({"--version"});
+    QCOMPARE(version.out, QByteArray("mnsx-convert 5.02\n"));
+}
+
+QTEST_GUILESS_MAIN(TestConvert)
+#include "tst_convert.moc"

@@ -1,0 +1,124 @@
+// Edit > Find Unit on the real program: keys typed with xdotool into its window, the
+// unit taken read back over the link, and the Changed signals a client saw meanwhile.
+
+#include "converter.h"
+#include "monitor.h"
+#include "programwindows.h"
+#include "running.h"
+#include "stage.h"
+#include "xwindows.h"
+
+#include <QLocale>
+#include <QTest>
+
+using namespace mnsx::e2e;
+
+namespace {
+
+const QString FinderTitle = QStringLiteral("Find Unit");
+
+QString item(const Stage& stage, const char* name)
+{
+    return requestItem(stage.bus(), QLatin1String(name));
+}
+
+bool oneWindow(const QList<XWindow>& windows)
+{
+    return windows.size() == 1;
+}
+
+// Ctrl+F in the focused main window, and the keyboard in the finder once it is up.
+bool openFinder(const Stage& stage, const QString& mainWindow, QString* error)
+{
+    if (!focusWindow(stage, mainWindow) || !pressKeys(stage, {QStringLiteral("ctrl+f")})) {
+        *error = QStringLiteral("cannot press Ctrl+F in the main window");
+        return false;
+    }
+    QList<XWindow> finders;
+    if (!waitForWindows(stage, FinderTitle, oneWindow, finders)) {
+        *error = QStringLiteral("the finder did not come up");
+        return false;
+    }
+    if (!focusWindow(stage, finders.front().id)) {
+        *error = QStringLiteral("cannot focus the finder");
+        return false;
+    }
+    return true;
+}
+
+bool finderClosed(const Stage& stage)
+{
+    QList<XWindow> finders;
+    return waitForWindows(
+        stage, FinderTitle, [](const QList<XWindow>& w) { return w.empty(); }, finders);
+}
+
+} // namespace
+
+class E2eFinder : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void typedNamesSelectUnitsAsClicksWould();
+};
+
+void E2eFinder::typedNamesSelectUnitsAsClicksWould()
+{
+    Stage stage;
+    RunningConverter run;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+    QList<XWindow> windows;
+    QVERIFY(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows));
+    const QString mainWindow = windows.front().id;
+    ChangedMonitor advise;
+    QVERIFY2(advise.start(stage, QString(), &why), qPrintable(why));
+
+    // "min": Minutes, in Time; Enter puts it in the From list.
+    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
+    QVERIFY(typeText(stage, QStringLiteral("min")));
+    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
+    QVERIFY(finderClosed(stage));
+    QTRY_COMPARE_WITH_TIMEOUT(item(stage, "Category"), QStringLiteral("3"), 5000);
+    QCOMPARE(item(stage, "CatLabel"), QStringLiteral("Time"));
+    QCOMPARE(item(stage, "FromUnit"), QStringLiteral("2"));
+    QCOMPARE(item(stage, "FromLabel"), QStringLiteral("Minutes"));
+    QCOMPARE(item(stage, "ToAmt"), QStringLiteral("1"));
+    QTRY_VERIFY_WITH_TIMEOUT(advise.changes().contains(ChangedMonitor::Change("FromUnit", "2")),
+                             5000);
+    // As a click on the button and then on the entry: the category first, then the units.
+    const QList<ChangedMonitor::Change> changes = advise.changes();
+    const qsizetype category = changes.indexOf(ChangedMonitor::Change("Category", "3"));
+    const qsizetype catLabel = changes.indexOf(ChangedMonitor::Change("CatLabel", "Time"));
+    const qsizetype fromUnit = changes.indexOf(ChangedMonitor::Change("FromUnit", "2"));
+    QVERIFY2(category >= 0 && category < catLabel && catLabel < fromUnit,
+             qPrintable(QStringLiteral("%1 %2 %3").arg(category).arg(catLabel).arg(fromUnit)));
+
+    // "cent" then Shift+Enter: Cent in the To list, in a category named outside ASCII.
+    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
+    QVERIFY(typeText(stage, QStringLiteral("cent")));
+    QVERIFY(pressKeys(stage, {QStringLiteral("shift+Return")}));
+    QVERIFY(finderClosed(stage));
+    QTRY_COMPARE_WITH_TIMEOUT(item(stage, "CatLabel"), QStringLiteral("W\u00e4hrung"), 5000);
+    QCOMPARE(item(stage, "ToLabel"), QStringLiteral("Cent"));
+    QCOMPARE(item(stage, "ToAmt"), QStringLiteral("100"));
+
+    // Down to the second match, then Esc: nothing changes.
+    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
+    QVERIFY(typeText(stage, QStringLiteral("gram")));
+    QVERIFY(pressKeys(stage, {QStringLiteral("Down"), QStringLiteral("Escape")}));
+    QVERIFY(finderClosed(stage));
+    QCOMPARE(item(stage, "Category"), QStringLiteral("4"));
+    QCOMPARE(item(stage, "ToAmt"), QStringLiteral("100"));
+
+    // The window takes typing again.
+    QVERIFY(focusWindow(stage, mainWindow));
+    QVERIFY(pressKeys(stage, {QStringLiteral("alt+f"), QStringLiteral("shift+Tab")}));
+    QVERIFY(typeText(stage, QStringLiteral("3")));
+    QTRY_COMPARE_WITH_TIMEOUT(item(stage, "ToAmt"), QStringLiteral("300"), 5000);
+}
+
+QTEST_GUILESS_MAIN(E2eFinder)
+#include "tst_e2e_finder.moc"

@@ -1,0 +1,325 @@
+// Edit > Find Unit: the finder over the main window, worked from the keyboard alone; a
+// unit taken there is selected as a click on its category's button and then on its list
+// entry would select it, link items and all.
+
+#include "appfixture.h"
+#include "windowtestcase.h"
+#include "writelog.h"
+
+#include "ui/findunitform.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <QWindow>
+
+using namespace mnsx;
+using namespace mnsx::uitest;
+
+namespace {
+
+struct Step {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+};
+
+// Types text into the finder's box and presses the keys, collecting what the list showed
+// after the typing; the finder is the active modal window.
+struct FinderSession {
+    QString typed;
+    std::vector<Step> keys;
+    QStringList shown;
+    QStringList problems;
+
+    void operator()(QWidget* modal)
+    {
+        auto* text = modal->findChild<QLineEdit*>();
+        auto* list = modal->findChild<QListWidget*>();
+        if (!text || !list) {
+            problems << QStringLiteral("no text box or list");
+            modal->close();
+            return;
+        }
+        if (QApplication::focusWidget() != text)
+            problems << QStringLiteral("the focus is not in the text box");
+        QTest::keyClicks(text, typed);
+        shown = listEntries(list);
+        for (const Step& step : keys)
+            QTest::keyClick(text, step.key, step.modifiers);
+        if (modal->isVisible()) {
+            problems << QStringLiteral("still open");
+            modal->close();
+        }
+    }
+};
+
+// The link items' texts, as a client would read them.
+QStringList linkItems(MensurixForm& form)
+{
+    auto& c = form.controls();
+    return {qs(c.Category->caption()), qs(c.CatLabel->caption()),  qs(c.FromUnit->caption()),
+            qs(c.ToUnit->caption()),   qs(c.FromLabel->caption()), qs(c.ToLabel->caption()),
+            qs(c.ToAmt->caption())};
+}
+
+void clickCategory(MensurixForm& form, int index)
+{
+    QTest::mouseClick(categoryButton(form, index), Qt::LeftButton);
+}
+
+void openFinder(MensurixForm& form)
+{
+    QTest::keyClick(amountEdit(form), Qt::Key_F, Qt::ControlModifier);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<Step>)
+
+class TestFindUnit : public WindowTestCase {
+    Q_OBJECT
+
+public:
+    TestFindUnit() : WindowTestCase(Expectations::MustBeMet) {}
+
+private slots:
+    void takesTheHighlightedUnit_data();
+    void takesTheHighlightedUnit();
+    void selectsAsClicksWould();
+    void escapeChangesNothing();
+    void enterWithNoMatchKeepsItOpen();
+    void isAModalWindowOverTheMainOne();
+    void opensFromTheEditMenuByItsAccessKeys();
+};
+
+void TestFindUnit::takesTheHighlightedUnit_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::vector<Step>>("keys");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("items"); // Category CatLabel FromUnit ToUnit, labels, ToAmt
+
+    const Step enter{Qt::Key_Return, Qt::NoModifier};
+    const Step down{Qt::Key_Down, Qt::NoModifier};
+    const Step up{Qt::Key_Up, Qt::NoModifier};
+    QTest::newRow("Enter takes the source unit")
+        << "gram" << std::vector{enter}
+        << QStringList{"Gram \u2014 Weight", "Kilogram \u2014 Weight"}
+        << QStringList{"4", "Weight", "3", "2", "Gram", "Pound", "2.20462262184878E-03"};
+    QTest::newRow("Shift+Enter takes the target unit")
+        << "gram" << std::vector{Step{Qt::Key_Return, Qt::ShiftModifier}}
+        << QStringList{"Gram \u2014 Weight", "Kilogram \u2014 Weight"}
+        << QStringList{"4", "Weight", "1", "3", "Kilogram", "Gram", "1000"};
+    QTest::newRow("the keypad's Enter too")
+        << "knot" << std::vector{Step{Qt::Key_Enter, Qt::KeypadModifier}}
+        << QStringList{"Knot \u2014 Speed"}
+        << QStringList{"10", "Speed", "2", "2", "Knot", "Knot", "1"};
+    // Best first: the whole name, then word beginnings (blanks before a name are not
+    // shown), then the name inside another word.
+    QTest::newRow("Down twice moves to the third match")
+        << "metre" << std::vector{down, down, enter}
+        << QStringList{"Metre \u2014 Distance", "Square Metre \u2014 Area",
+                       "Metre per second \u2014 Speed", "Centimetre \u2014 Distance"}
+        << QStringList{"10", "Speed", "1", "2", "  Metre per second", "Knot", "1.9438"};
+    QTest::newRow("Up at the top stays there")
+        << "metre" << std::vector{down, up, up, enter}
+        << QStringList{"Metre \u2014 Distance", "Square Metre \u2014 Area",
+                       "Metre per second \u2014 Speed", "Centimetre \u2014 Distance"}
+        << QStringList{"1", "Distance", "1", "2", "Metre", "Foot", "3.2808"};
+    QTest::newRow("Down at the bottom stays there")
+        << "sq ft" << std::vector{down, down, enter} << QStringList{"Square Foot \u2014 Area"}
+        << QStringList{"2", "Area", "2", "2", "Square Foot", "Square Foot", "1"};
+    QTest::newRow("case does not matter")
+        << "JOULE" << std::vector{Step{Qt::Key_Return, Qt::ShiftModifier}}
+        << QStringList{"Joule \u2014 Energy"}
+        << QStringList{"9", "Energy", "1", "1", "Joule", "Joule", "1"};
+}
+
+void TestFindUnit::takesTheHighlightedUnit()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::vector<Step>, keys);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, items);
+
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    FinderSession session{typed, keys, {}, {}};
+    watch().expect([&](QWidget* modal) { session(modal); });
+    openFinder(*form);
+
+    QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+    QCOMPARE(session.shown, shown);
+    QCOMPARE(linkItems(*form), items);
+    QCOMPARE(form->CurrentCategory, items[0].toInt());
+    QCOMPARE(form->FromIndex, items[2].toInt());
+    QCOMPARE(form->ToIndex, items[3].toInt());
+    QCOMPARE(fromList(*form)->selectedItems().size(), 1);
+    QCOMPARE(fromList(*form)->currentRow(), form->FromIndex - 1);
+    QCOMPARE(tooList(*form)->currentRow(), form->ToIndex - 1);
+    // The keyboard goes on in the list the unit was put in.
+    const bool asTarget = keys.back().modifiers.testFlag(Qt::ShiftModifier);
+    QVERIFY(QTest::qWaitForWindowActive(form->form().window()));
+    QCOMPARE(QApplication::focusWidget(), asTarget ? tooList(*form) : fromList(*form));
+}
+
+void TestFindUnit::selectsAsClicksWould()
+{
+    // Every write a link client would see, from the finder and from two clicks.
+    AppFolder folder(smallCatalogue());
+    auto byFinder = startMainWindow(folder);
+    QVERIFY(byFinder);
+    std::vector<Write> found;
+    {
+        WriteLog log(*byFinder);
+        FinderSession session{QStringLiteral("inch"), {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
+        watch().expect([&](QWidget* modal) { session(modal); });
+        clickCategory(*byFinder, 2); // away from the unit's category first
+        log.clear();
+        openFinder(*byFinder);
+        QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+        found = log.writes();
+    }
+    byFinder.reset();
+
+    AppFolder other(smallCatalogue());
+    auto byClicks = startMainWindow(other);
+    QVERIFY(byClicks);
+    WriteLog log(*byClicks);
+    clickCategory(*byClicks, 2);
+    log.clear();
+    categoryButton(*byClicks, 1)->click();
+    clickListRow(fromList(*byClicks), 3);
+
+    QCOMPARE(found.size(), log.writes().size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].item, log.writes()[i].item);
+        QCOMPARE(found[i].text, log.writes()[i].text);
+        QCOMPARE(found[i].linkEcho, log.writes()[i].linkEcho);
+    }
+    QCOMPARE(log.textsOf("Category"), QStringList{"1"});
+    QCOMPARE(log.textsOf("FromUnit"), (QStringList{"1", "4"}));
+    QCOMPARE(qs(byClicks->controls().ToAmt->caption()), QStringLiteral("8.33333333333333E-02"));
+}
+
+void TestFindUnit::escapeChangesNothing()
+{
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    const QStringList before = linkItems(*form);
+    WriteLog log(*form);
+    FinderSession session{QStringLiteral("gram"),
+                          {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}},
+                          {},
+                          {}};
+    watch().expect([&](QWidget* modal) { session(modal); });
+    openFinder(*form);
+    QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+    QCOMPARE(session.shown.size(), 2);
+    QVERIFY(log.writes().empty());
+    QCOMPARE(linkItems(*form), before);
+    QCOMPARE(form->CurrentCategory, 1);
+    QVERIFY(QTest::qWaitForWindowActive(form->form().window()));
+    QCOMPARE(QApplication::focusWidget(), amountEdit(*form));
+}
+
+void TestFindUnit::enterWithNoMatchKeepsItOpen()
+{
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QStringList problems;
+    watch().expect([&](QWidget* modal) {
+        auto* text = modal->findChild<QLineEdit*>();
+        QTest::keyClicks(text, QStringLiteral("xyz"));
+        if (modal->findChild<QListWidget*>()->count() != 0)
+            problems << QStringLiteral("xyz matched");
+        QTest::keyClick(text, Qt::Key_Return);
+        if (!modal->isVisible())
+            problems << QStringLiteral("closed by Enter with no match");
+        // Editing it down to a match and taking it still works.
+        text->clear();
+        QTest::keyClicks(text, QStringLiteral("bar"));
+        QTest::keyClick(text, Qt::Key_Return);
+        if (modal->isVisible()) {
+            problems << QStringLiteral("still open");
+            modal->close();
+        }
+    });
+    openFinder(*form);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    QCOMPARE(form->CurrentCategory, 6);
+    QCOMPARE(form->FromIndex, 2);
+}
+
+void TestFindUnit::isAModalWindowOverTheMainOne()
+{
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QWidget* mainWindow = form->form().window();
+    QStringList problems;
+    watch().expect([&](QWidget* modal) {
+        auto check = [&](bool ok, const char* what) {
+            if (!ok)
+                problems << what;
+        };
+        check(modal->objectName() == QLatin1String("FindUnitForm"), "not the finder");
+        check(modal->windowTitle() == QLatin1String("Find Unit"), "title");
+        check(modal->isModal(), "not modal");
+        check(modal->parentWidget() == mainWindow, "not owned by the main window");
+        check(modal->windowHandle() &&
+                  modal->windowHandle()->transientParent() == mainWindow->windowHandle(),
+              "not transient for the main window");
+        auto* text = modal->findChild<QLineEdit*>();
+        auto* list = modal->findChild<QListWidget*>();
+        check(text && !text->accessibleName().isEmpty(), "the text box has no name");
+        check(list && !list->accessibleName().isEmpty(), "the list has no name");
+        check(list && list->focusPolicy() == Qt::NoFocus, "the list takes the focus");
+        bool labelled = false;
+        for (QLabel* label : modal->findChildren<QLabel*>())
+            labelled = labelled || (label->buddy() == text && label->text().contains('&'));
+        check(labelled, "no label with an access key for the text box");
+        QTest::keyClick(text, Qt::Key_Escape);
+        check(!modal->isVisible(), "Esc left it open");
+    });
+    openFinder(*form);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+}
+
+void TestFindUnit::opensFromTheEditMenuByItsAccessKeys()
+{
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    // Each item of the Edit menu has an access key of its own.
+    QMenu* edit = form->form().menuBar()->actions().at(0)->menu();
+    QList<QChar> keys;
+    for (QAction* item : edit->actions()) {
+        const QString text = item->text();
+        const qsizetype at = text.indexOf('&');
+        QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+        const QChar key = text.at(at + 1).toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(text));
+        keys << key;
+    }
+
+    FinderSession session{QStringLiteral("watt"), {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
+    watch().expect([&](QWidget* modal) { session(modal); });
+    QTest::keyClick(amountEdit(*form), Qt::Key_E, Qt::AltModifier);
+    QWidget* popup = QApplication::activePopupWidget();
+    QVERIFY2(qobject_cast<QMenu*>(popup), "the Edit menu did not open");
+    QTest::keyClick(popup, Qt::Key_F);
+    QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+    QCOMPARE(form->CurrentCategory, 5);
+}
+
+QTEST_MAIN(TestFindUnit)
+#include "tst_ui_findunit.moc"

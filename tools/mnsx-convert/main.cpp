@@ -1,0 +1,242 @@
+// mnsx-convert: the converter's arithmetic on the command line, with no window and no
+// link: the same catalogue, number reader, conversion and renderings as the window.
+
+#include "batch.h"
+#include "catalogue/catalogueloader.h"
+#include "catalogue/windows1252.h"
+#include "catalogueview.h"
+#include "programfiles.h"
+#include "settings/options.h"
+#include "unitresolver.h"
+#include "usage.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+using namespace mnsx;
+using namespace mnsx::convertcli;
+
+namespace {
+
+struct Arguments {
+    std::optional<RoundingOptions> options;
+    std::string dataFile;
+    bool batch = false;
+    bool list = false;
+    bool search = false;
+    std::vector<std::string> values;
+};
+
+// The category buttons do not exist here; the layout is still worked so that a data file
+// is read by exactly the window's rules.
+class NoButtons final : public ButtonColumnHost {
+public:
+    void createButton(int) override {}
+    void setButtonCaption(int, const std::string&) override {}
+    int measureText(const std::string&) override { return 0; }
+    void placeButton(int, int, int, int) override {}
+};
+
+ExitStatus usageError(const std::string& reason)
+{
+    std::fprintf(stderr, "mnsx-convert: %s\n", reason.c_str());
+    printSynopsis();
+    return BadLines;
+}
+
+bool isOption(std::string_view arg)
+{
+    // "-" is standard input, and "-5" or "-.5" a negative amount.
+    return arg.size() > 1 && arg[0] == '-' && !(arg[1] >= '0' && arg[1] <= '9') && arg[1] != '.';
+}
+
+std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
+{
+    bool optionsEnd = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (optionsEnd || !isOption(arg)) {
+            a.values.emplace_back(arg);
+            continue;
+        }
+        auto setOption = [&a](bool autoRounding, bool neverRound) {
+            RoundingOptions options = a.options.value_or(RoundingOptions{});
+            options.autoRounding = options.autoRounding || autoRounding;
+            options.neverRound = options.neverRound || neverRound;
+            a.options = options;
+        };
+        if (arg == "--") {
+            optionsEnd = true;
+        } else if (arg == "--help" || arg == "-h") {
+            printHelp();
+            return Ok;
+        } else if (arg == "--version") {
+            std::puts("mnsx-convert " MNSX_VERSION);
+            return Ok;
+        } else if (arg == "--never-round") {
+            setOption(false, true);
+        } else if (arg == "--auto-rounding") {
+            setOption(true, false);
+        } else if (arg == "--no-rounding-options") {
+            setOption(false, false);
+        } else if (arg == "--batch") {
+            a.batch = true;
+        } else if (arg == "--list") {
+            a.list = true;
+        } else if (arg == "--search") {
+            a.search = true;
+        } else if (arg == "--data" || arg.starts_with("--data=")) {
+            if (arg == "--data") {
+                if (++i == argc)
+                    return usageError("--data needs a file");
+                a.dataFile = argv[i];
+            } else {
+                a.dataFile = std::string(arg.substr(7));
+            }
+        } else {
+            return usageError("unknown option " + std::string(arg));
+        }
+    }
+    const int modes = int(a.batch) + int(a.list) + int(a.search);
+    if (modes > 1)
+        return usageError("--batch, --list and --search go alone");
+    if (a.list && a.values.size() > 1)
+        return usageError("--list takes at most one category");
+    if (a.search && a.values.size() != 1)
+        return usageError("--search takes one text");
+    if (a.batch && !a.values.empty())
+        return usageError("--batch reads everything from standard input");
+    if (modes == 0) {
+        if (a.values.size() == 1 && a.values.front() == "-")
+            a.batch = true;
+        else if (!a.values.empty() && a.values.front() == "-")
+            return usageError("with -, every line of standard input holds AMOUNT FROM TO");
+        else if (a.values.empty())
+            return usageError("nothing to convert");
+        else if (a.values.size() != 3)
+            return usageError(a.values.size() < 3 ? "too few arguments" : "too many arguments");
+    }
+    return std::nullopt;
+}
+
+bool readWholeFile(const std::string& path, std::string& bytes, std::string& error)
+{
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) {
+        error = std::strerror(errno);
+        return false;
+    }
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.append(chunk, got);
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed)
+        error = "read error";
+    return !failed;
+}
+
+std::optional<ExitStatus> loadCatalogue(const std::string& path, Catalogue& catalogue)
+{
+    std::string bytes;
+    std::string error;
+    if (!readWholeFile(path, bytes, error)) {
+        std::fprintf(stderr, "mnsx-convert: cannot read the catalogue %s: %s\n", path.c_str(),
+                     error.c_str());
+        return NoCatalogue;
+    }
+    NoButtons buttons;
+    ButtonColumns columns(buttons);
+    const LoadStatus status =
+        readCatalogue(std::as_bytes(std::span(bytes)), catalogue, columns, path);
+    if (!status.ok) {
+        std::fprintf(stderr, "mnsx-convert: %s\n", windows1252ToUtf8(status.message).c_str());
+        return NoCatalogue;
+    }
+    return std::nullopt;
+}
+
+ExitStatus run(const Arguments& a)
+{
+    const std::string programFolder = findProgramFolder();
+    std::string dataFile = a.dataFile;
+    if (dataFile.empty()) {
+        if (programFolder.empty()) {
+            std::string looked;
+            for (const std::string& folder : programFolderCandidates())
+                looked += " " + folder + "MNSX.DAT";
+            std::fprintf(stderr, "mnsx-convert: no catalogue found (looked for%s); use --data\n",
+                         looked.c_str());
+            return NoCatalogue;
+        }
+        dataFile = programFolder + "MNSX.DAT";
+    }
+    // The tables are large; they live for the whole run.
+    static Catalogue catalogue;
+    if (const auto failed = loadCatalogue(dataFile, catalogue))
+        return *failed;
+
+    if (a.list) {
+        if (a.values.empty()) {
+            listCategories(catalogue, stdout);
+            return Ok;
+        }
+        std::vector<int> candidates;
+        const int category = findCategory(catalogue, utf8ToWindows1252(a.values[0]), candidates);
+        if (category == 0) {
+            std::string names;
+            for (const int c : candidates)
+                names += (names.empty() ? "" : ", ") + categoryTitle(catalogue, c);
+            std::fprintf(stderr, "mnsx-convert: %s \"%s\"%s%s\n",
+                         candidates.empty() ? "no category" : "several categories fit",
+                         a.values[0].c_str(), names.empty() ? "" : ": ", names.c_str());
+            return CannotConvert;
+        }
+        listUnits(catalogue, category, stdout);
+        return Ok;
+    }
+
+    const UnitResolver resolver(catalogue);
+    if (a.search) {
+        listHits(catalogue, resolver.index().search(utf8ToWindows1252(a.values[0])), stdout);
+        return Ok;
+    }
+
+    RoundingOptions options;
+    if (a.options)
+        options = *a.options;
+    else if (!programFolder.empty())
+        options = loadOptions(settingsFilePath(programFolder));
+    const Session session{catalogue, resolver, options};
+
+    if (a.batch)
+        return runBatch(session, stdin, stdout, stderr);
+
+    const Outcome outcome = convertOne(session, a.values[0], a.values[1], a.values[2]);
+    for (const std::string& warning : outcome.warnings)
+        std::fprintf(stderr, "mnsx-convert: warning: %s\n", warning.c_str());
+    if (!outcome.ok) {
+        std::fprintf(stderr, "mnsx-convert: %s\n", outcome.error.c_str());
+        return CannotConvert;
+    }
+    std::fputs(outcome.text.c_str(), stdout);
+    std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? Ok : BadLines;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    Arguments arguments;
+    if (const auto done = parse(argc, argv, arguments))
+        return *done;
+    return run(arguments);
+}

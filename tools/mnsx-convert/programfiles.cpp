@@ -1,0 +1,33 @@
+#include "programfiles.h"
+
+#include "settings/appfolder.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace mnsx::convertcli {
+
+std::vector<std::string> programFolderCandidates()
+{
+    const std::string own = appFolder();
+    if (own.empty())
+        return {};
+    return {own, own + "../lib/mensurix/"};
+}
+
+std::string findProgramFolder()
+{
+    for (const std::string& folder : programFolderCandidates()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(folder + "MNSX.DAT", ec))
+            return folder;
+    }
+    return {};
+}
+
+std::string settingsFilePath(const std::string& programFolder)
+{
+    return programFolder + "MNSX.INI";
+}
+
+} // namespace mnsx::convertcli

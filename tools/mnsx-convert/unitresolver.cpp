@@ -1,0 +1,290 @@
+#include "unitresolver.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string>
+
+namespace mnsx::convertcli {
+
+namespace {
+
+constexpr std::size_t ClosestShown = 3;
+
+std::string_view trimmed(std::string_view text)
+{
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The pieces of a name's parenthesised end, as written: "Mm" in "Megametre (Mm)".
+std::vector<std::string_view> writtenSymbols(std::string_view name)
+{
+    std::vector<std::string_view> symbols;
+    name = trimmed(name);
+    if (name.empty() || name.back() != ')')
+        return symbols;
+    const std::size_t open = name.rfind('(');
+    if (open == std::string_view::npos || open == 0)
+        return symbols;
+    std::string_view inside = name.substr(open + 1, name.size() - open - 2);
+    while (!inside.empty()) {
+        const std::size_t comma = inside.find(',');
+        symbols.push_back(trimmed(inside.substr(0, comma)));
+        if (comma == std::string_view::npos)
+            break;
+        inside.remove_prefix(comma + 1);
+    }
+    return symbols;
+}
+
+// A base-name match means most where the parentheses hold a symbol ("Foot (ft)") rather
+// than a qualifier ("Foot (US survey)") and the unit is not an old measure ("@ Foot
+// (Roman)"): "foot" then means the foot.
+bool isPlainBaseMatch(std::string_view name)
+{
+    name = trimmed(name);
+    if (name.starts_with("@"))
+        return false;
+    const std::vector<std::string_view> symbols = writtenSymbols(name);
+    return symbols.size() == 1 && symbols.front().find(' ') == std::string_view::npos;
+}
+
+std::vector<std::string_view> wordsOf(std::string_view folded)
+{
+    std::vector<std::string_view> words;
+    while (!folded.empty()) {
+        const std::size_t blank = folded.find(' ');
+        words.push_back(folded.substr(0, blank));
+        if (blank == std::string_view::npos)
+            break;
+        folded.remove_prefix(blank + 1);
+    }
+    return words;
+}
+
+bool abbreviates(std::string_view word, std::string_view nameWord)
+{
+    if (word.empty() || nameWord.empty() || word.front() != nameWord.front())
+        return false;
+    std::size_t at = 1;
+    for (std::size_t i = 1; i < word.size(); ++i) {
+        at = nameWord.find(word[i], at);
+        if (at == std::string_view::npos)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Whether the query's words fit a name they all begin or abbreviate without slack: each
+// word of the name begun by a query word or abbreviated by one that ends with the word's
+// last letter, and each query word fitting a word so. "ft" fits "Foot" so, but neither
+// "Fathom" nor "Foot (US survey)"; "sq ft" fits "Square foot".
+bool fitsTightly(std::string_view query, std::string_view name)
+{
+    const std::string foldedQuery = foldForSearch(query);
+    const std::string foldedName = foldForSearch(name);
+    const std::vector<std::string_view> queryWords = wordsOf(foldedQuery);
+    const std::vector<std::string_view> baseWords = wordsOf(foldedName);
+    auto fits = [](std::string_view word, std::string_view nameWord) {
+        return nameWord.starts_with(word) ||
+               (abbreviates(word, nameWord) && word.back() == nameWord.back());
+    };
+    for (const std::string_view nameWord : baseWords) {
+        if (std::none_of(queryWords.begin(), queryWords.end(),
+                         [&](std::string_view word) { return fits(word, nameWord); }))
+            return false;
+    }
+    for (const std::string_view word : queryWords) {
+        if (std::none_of(baseWords.begin(), baseWords.end(),
+                         [&](std::string_view nameWord) { return fits(word, nameWord); }))
+            return false;
+    }
+    return true;
+}
+
+std::size_t editDistance(std::string_view a, std::string_view b)
+{
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+template <class Keep> std::vector<UnitRef> keepOnly(const std::vector<UnitRef>& units, Keep keep)
+{
+    std::vector<UnitRef> kept;
+    std::copy_if(units.begin(), units.end(), std::back_inserter(kept), keep);
+    return kept;
+}
+
+} // namespace
+
+bool parseUnitPosition(std::string_view text, UnitRef& unit)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    auto whole = [](std::string_view digits, int& value) {
+        if (digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
+               std::errc();
+    };
+    return whole(text.substr(0, colon), unit.category) &&
+           whole(text.substr(colon + 1), unit.position);
+}
+
+UnitResolver::UnitResolver(const Catalogue& catalogue) : m_catalogue(catalogue), m_index(catalogue)
+{
+}
+
+std::vector<UnitRef> UnitResolver::bestCandidates(std::string_view text) const
+{
+    const std::vector<UnitHit> hits = m_index.search(text);
+    if (hits.empty())
+        return {};
+    const UnitMatch best =
+        std::min_element(hits.begin(), hits.end(), [](const UnitHit& a, const UnitHit& b) {
+            return a.match < b.match;
+        })->match;
+    std::vector<UnitRef> candidates;
+    for (const UnitHit& hit : hits) {
+        if (hit.match == best)
+            candidates.push_back({hit.category, hit.position});
+    }
+    if (candidates.size() < 2)
+        return candidates;
+    // Ties among the exact matches: a symbol written in the same case ("Mm" is not "mm"),
+    // a base name whose parentheses hold a symbol.
+    const std::string_view wanted = trimmed(text);
+    std::vector<UnitRef> narrower;
+    if (best == UnitMatch::Symbol) {
+        narrower = keepOnly(candidates, [&](const UnitRef& u) {
+            const auto symbols = writtenSymbols(m_catalogue.unitName(u.position, u.category));
+            return std::find(symbols.begin(), symbols.end(), wanted) != symbols.end();
+        });
+    } else if (best == UnitMatch::Base) {
+        narrower = keepOnly(candidates, [&](const UnitRef& u) {
+            return isPlainBaseMatch(m_catalogue.unitName(u.position, u.category));
+        });
+    } else if (best == UnitMatch::WordPrefix || best == UnitMatch::Abbreviation) {
+        narrower = keepOnly(candidates, [&](const UnitRef& u) {
+            return fitsTightly(text, m_catalogue.unitName(u.position, u.category));
+        });
+    }
+    return narrower.empty() ? candidates : narrower;
+}
+
+std::vector<UnitRef> UnitResolver::closest(std::string_view text) const
+{
+    const std::string folded = foldForSearch(text);
+    struct Scored {
+        std::size_t distance;
+        UnitRef unit;
+    };
+    std::vector<Scored> scored;
+    for (int c = 1; c <= std::min<int>(m_catalogue.categoryCount(), Catalogue::MaxCategories);
+         ++c) {
+        for (int u = 1; u <= m_catalogue.listedUnitCount(c); ++u) {
+            const std::string_view name = m_catalogue.unitName(u, c);
+            std::size_t distance = editDistance(folded, foldForSearch(name));
+            const std::size_t open = trimmed(name).rfind(" (");
+            if (open != std::string_view::npos)
+                distance = std::min(
+                    distance, editDistance(folded, foldForSearch(trimmed(name).substr(0, open))));
+            for (const std::string_view symbol : writtenSymbols(name))
+                distance = std::min(distance, editDistance(folded, foldForSearch(symbol)));
+            scored.push_back({distance, {c, u}});
+        }
+    }
+    const std::size_t shown = std::min(ClosestShown, scored.size());
+    std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(shown),
+                      scored.end(),
+                      [](const Scored& a, const Scored& b) { return a.distance < b.distance; });
+    std::vector<UnitRef> units;
+    for (std::size_t i = 0; i < shown; ++i)
+        units.push_back(scored[i].unit);
+    return units;
+}
+
+Resolution UnitResolver::resolveCandidates(std::string_view text,
+                                           std::vector<UnitRef> candidates) const
+{
+    Resolution resolution;
+    if (candidates.empty()) {
+        resolution.status = Resolution::Status::Unknown;
+        resolution.choices = closest(text);
+    } else if (candidates.size() == 1) {
+        resolution.status = Resolution::Status::Found;
+        resolution.unit = candidates.front();
+    } else {
+        resolution.status = Resolution::Status::Ambiguous;
+        resolution.choices = std::move(candidates);
+    }
+    return resolution;
+}
+
+Resolution UnitResolver::resolve(std::string_view text) const
+{
+    UnitRef unit;
+    if (parseUnitPosition(text, unit)) {
+        Resolution resolution;
+        const bool listed = unit.category >= 1 && unit.category <= m_catalogue.categoryCount() &&
+                            unit.position >= 1 &&
+                            unit.position <= m_catalogue.listedUnitCount(unit.category);
+        resolution.status = listed ? Resolution::Status::Found : Resolution::Status::Unknown;
+        resolution.unit = unit;
+        return resolution;
+    }
+    return resolveCandidates(text, bestCandidates(text));
+}
+
+void UnitResolver::resolvePair(std::string_view from, std::string_view to, Resolution& fromUnit,
+                               Resolution& toUnit) const
+{
+    fromUnit = resolve(from);
+    toUnit = resolve(to);
+    using Status = Resolution::Status;
+    auto inCategoryOf = [](const Resolution& ambiguous, auto isWanted) {
+        return keepOnly(ambiguous.choices, isWanted);
+    };
+    if (fromUnit.status == Status::Ambiguous && toUnit.status == Status::Found) {
+        auto kept = inCategoryOf(
+            fromUnit, [&](const UnitRef& u) { return u.category == toUnit.unit.category; });
+        if (kept.size() == 1)
+            fromUnit = resolveCandidates(from, std::move(kept));
+    } else if (toUnit.status == Status::Ambiguous && fromUnit.status == Status::Found) {
+        auto kept = inCategoryOf(
+            toUnit, [&](const UnitRef& u) { return u.category == fromUnit.unit.category; });
+        if (kept.size() == 1)
+            toUnit = resolveCandidates(to, std::move(kept));
+    } else if (fromUnit.status == Status::Ambiguous && toUnit.status == Status::Ambiguous) {
+        // Settled only when one category alone holds one candidate of each.
+        std::vector<std::pair<UnitRef, UnitRef>> pairs;
+        for (const UnitRef& f : fromUnit.choices) {
+            for (const UnitRef& t : toUnit.choices) {
+                if (f.category == t.category)
+                    pairs.push_back({f, t});
+            }
+        }
+        if (pairs.size() == 1) {
+            fromUnit = resolveCandidates(from, {pairs.front().first});
+            toUnit = resolveCandidates(to, {pairs.front().second});
+        }
+    }
+}
+
+} // namespace mnsx::convertcli
