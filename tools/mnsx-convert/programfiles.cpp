@@ -1,6 +1,7 @@
 #include "programfiles.h"
 
 #include "settings/appfolder.h"
+#include "settings/settingslocation.h"
 
 #include <filesystem>
 #include <system_error>
@@ -27,7 +28,8 @@ std::string findProgramFolder()
 
 std::string settingsFilePath(const std::string& programFolder)
 {
-    return programFolder + "MNSX.INI";
+    // The file the window reads at start-up, per-user fallback included.
+    return optionsReadPath(programFolder);
 }
 
 } // namespace mnsx::convertcli
