@@ -33,16 +33,6 @@ struct Arguments {
     std::vector<std::string> values;
 };
 
-// The category buttons do not exist here; the layout is still worked so that a data file
-// is read by exactly the window's rules.
-class NoButtons final : public ButtonColumnHost {
-public:
-    void createButton(int) override {}
-    void setButtonCaption(int, const std::string&) override {}
-    int measureText(const std::string&) override { return 0; }
-    void placeButton(int, int, int, int) override {}
-};
-
 ExitStatus usageError(const std::string& reason)
 {
     std::fprintf(stderr, "mnsx-convert: %s\n", reason.c_str());
@@ -143,7 +133,7 @@ bool readWholeFile(const std::string& path, std::string& bytes, std::string& err
     return !failed;
 }
 
-std::optional<ExitStatus> loadCatalogue(const std::string& path, Catalogue& catalogue)
+std::optional<ExitStatus> readDataFile(const std::string& path, Catalogue& catalogue)
 {
     std::string bytes;
     std::string error;
@@ -152,10 +142,8 @@ std::optional<ExitStatus> loadCatalogue(const std::string& path, Catalogue& cata
                      error.c_str());
         return NoCatalogue;
     }
-    NoButtons buttons;
-    ButtonColumns columns(buttons);
-    const LoadStatus status =
-        readCatalogue(std::as_bytes(std::span(bytes)), catalogue, columns, path);
+    // No buttons to place: the tables are read by exactly the window's rules.
+    const LoadStatus status = readCatalogue(std::as_bytes(std::span(bytes)), catalogue, {}, path);
     if (!status.ok) {
         std::fprintf(stderr, "mnsx-convert: %s\n", windows1252ToUtf8(status.message).c_str());
         return NoCatalogue;
@@ -178,9 +166,8 @@ ExitStatus run(const Arguments& a)
         }
         dataFile = programFolder + "MNSX.DAT";
     }
-    // The tables are large; they live for the whole run.
-    static Catalogue catalogue;
-    if (const auto failed = loadCatalogue(dataFile, catalogue))
+    Catalogue catalogue;
+    if (const auto failed = readDataFile(dataFile, catalogue))
         return *failed;
 
     if (a.list) {
