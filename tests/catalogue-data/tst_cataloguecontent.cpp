@@ -110,7 +110,7 @@ const QStringList DeliberatelyEqual[] = {
     {"Becquerel [Bq]", "Disintegrations per second [dps]"},
     {"Megabecquerel [MBq]", "Rutherford [Rd]"},
     {"Candela per square metre [cd/m\u00B2]", "Nit [nt]"},
-    {"Candela per square centimetre", "Stilb [sb]"},
+    {"Candela per square centimetre [cd/cm\u00B2]", "Stilb [sb]"},
     {"Gray (absorbed dose) [Gy]", "Sievert (equivalent dose) [Sv]"},
     {"Milligray (absorbed dose) [mGy]", "Millisievert (equivalent dose) [mSv]"},
     {"Microgray (absorbed dose) [\u00B5Gy]", "Microsievert (equivalent dose) [\u00B5Sv]"},
