@@ -103,10 +103,10 @@ void TestCatalogueFactors::measuredValuesAreMarked_data()
     const QList<UnitKey> units = {
         {"Ener&gy", "Calorie (15 \u00B0C) [cal]"},
         {"Ener&gy", "@ Thermie [th]"},
-        {"&Weight", "Solar mass"},
-        {"&Weight", "Earth mass"},
-        {"&Weight", "Dalton (atomic mass unit) [Da]"},
-        {"&Weight", "Kilodalton [kDa]"},
+        {"Weig&ht", "Solar mass"},
+        {"Weig&ht", "Earth mass"},
+        {"Weig&ht", "Dalton (atomic mass unit) [Da]"},
+        {"Weig&ht", "Kilodalton [kDa]"},
         {"&Distance", "Bohr radius [a0]"},
         {"T&ime", "Year (tropical, mean)"},
     };

@@ -14,6 +14,7 @@
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -21,6 +22,14 @@ using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {
+
+// The measures hold for the design font's substitute; another face says nothing about
+// them. Empty when the window has that font, else what it has instead.
+QString otherFace(mnsx::MensurixForm& form)
+{
+    const QString family = QFontInfo(form.form().font()).family();
+    return family == QLatin1String("Liberation Sans") ? QString() : family;
+}
 
 // The bevel a push button draws inside its edge, on each side, in pixels.
 constexpr int ButtonBevel = 2;
@@ -42,6 +51,8 @@ private slots:
     void initTestCase();
     void buttonsInsideTheWindowAndWhole();
     void unitNamesFitTheirLabels();
+    void temperatureWithFewerScales_data();
+    void temperatureWithFewerScales();
 
 private:
     AppFolder m_folder;
@@ -59,15 +70,13 @@ void TestCatalogueWindow::initTestCase()
     m_folder.write(QStringLiteral("MNSX.DAT"), standard);
     m_form = startMainWindow(m_folder);
     QVERIFY(m_form);
-    const QString family = QFontInfo(m_form->form().font()).family();
-    if (family != QLatin1String("Liberation Sans")) {
-        QSKIP(qPrintable("the window font falls back to " + family +
-                         ", not Liberation Sans (fonts-liberation missing?)"));
-    }
 }
 
 void TestCatalogueWindow::buttonsInsideTheWindowAndWhole()
 {
+    if (const QString face = otherFace(*m_form); !face.isEmpty()) {
+        QSKIP(qPrintable("the window font is " + face + ", not Liberation Sans"));
+    }
     const int clientWidth = mnsx::design::ClientWidth / mnsx::platform::TwipsPerPixel;
     QStringList problems;
     int rightEdge = 0;
@@ -107,6 +116,9 @@ void TestCatalogueWindow::buttonsInsideTheWindowAndWhole()
 
 void TestCatalogueWindow::unitNamesFitTheirLabels()
 {
+    if (const QString face = otherFace(*m_form); !face.isEmpty()) {
+        QSKIP(qPrintable("the window font is " + face + ", not Liberation Sans"));
+    }
     // FromLabel and ToLabel show the selected unit's name on one line in 12-point bold;
     // the lists below them use the smaller window font, so a name that fits the label
     // fits the lists too.
@@ -135,6 +147,42 @@ void TestCatalogueWindow::unitNamesFitTheirLabels()
     qInfo().noquote() << "widest unit name:" << widestName << widest << "pixels of"
                       << label->width();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// A data file whose Temperature holds fewer than the four formula scales: a selected
+// position without a unit gives no result, and a pair of units that are there still
+// converts by its formula.
+void TestCatalogueWindow::temperatureWithFewerScales_data()
+{
+    QTest::addColumn<QStringList>("scales");
+    QTest::addColumn<QString>("toLabel");
+    QTest::addColumn<QString>("toAmt");
+    QTest::newRow("Celsius alone: no Fahrenheit to convert to") << QStringList{"Celsius"} << " "
+                                                                << "";
+    QTest::newRow("Celsius and Fahrenheit") << QStringList{"Celsius", "Fahrenheit"} << "Fahrenheit"
+                                            << "212";
+}
+
+void TestCatalogueWindow::temperatureWithFewerScales()
+{
+    QFETCH(QStringList, scales);
+    QFETCH(QString, toLabel);
+    QFETCH(QString, toAmt);
+    CatalogueTable table = smallCatalogue();
+    table[mnsx::TemperatureCategory - 1].units.clear();
+    for (const QString& scale : scales) {
+        table[mnsx::TemperatureCategory - 1].units.push_back({scale.toStdString(), "1"});
+    }
+    AppFolder folder(table);
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QTest::mouseClick(categoryButton(*form, mnsx::TemperatureCategory), Qt::LeftButton);
+    QLineEdit* amount = amountEdit(*form);
+    amount->selectAll();
+    QTest::keyClicks(amount, QStringLiteral("100"));
+    QCOMPARE(qs(form->controls().FromLabel->caption()), QStringLiteral("Celsius"));
+    QCOMPARE(qs(form->controls().ToLabel->caption()), toLabel);
+    QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
 }
 
 QTEST_MAIN(TestCatalogueWindow)

@@ -56,7 +56,10 @@ CatalogueReport reportCatalogue(const Catalogue& catalogue)
     }
     out += "\nestimated right edge: " + std::to_string(right) + " twips of the " +
            std::to_string(WindowWidth) + "-twip window" +
-           (right > WindowWidth ? " (buttons would be cut off)" : "") + "\n";
+           (right > WindowWidth ? " (past the window by this generous estimate; whether the "
+                                  "buttons fit depends on the window's font)"
+                                : "") +
+           "\n";
     return report;
 }
 
