@@ -115,19 +115,46 @@ std::vector<std::string_view> wordsOf(std::string_view folded)
     return words;
 }
 
-// The parenthesised end of a name, "(km)" in "Kilometre (km)"; npos when there is none.
-std::size_t symbolsStart(std::string_view name)
+} // namespace
+
+std::size_t unitSymbolsAt(std::string_view name)
 {
-    std::size_t end = name.find_last_not_of(' ');
-    if (end == std::string_view::npos || name[end] != ')')
+    const std::size_t end = name.find_last_not_of(' ');
+    if (end == std::string_view::npos)
         return std::string_view::npos;
-    const std::size_t open = name.rfind('(', end);
+    const char close = name[end];
+    if (close != ']' && close != ')')
+        return std::string_view::npos;
+    const std::size_t open = name.rfind(close == ']' ? '[' : '(', end);
     if (open == std::string_view::npos || open == 0)
         return std::string_view::npos;
     return open;
 }
 
-// "ft" abbreviates "foot": the same first letter, then the others in order.
+std::vector<std::string_view> unitSymbols(std::string_view name)
+{
+    std::vector<std::string_view> symbols;
+    const std::size_t open = unitSymbolsAt(name);
+    if (open == std::string_view::npos)
+        return symbols;
+    std::string_view inside = name.substr(open + 1, name.find_last_not_of(' ') - open - 1);
+    auto trimmed = [](std::string_view piece) {
+        const std::size_t first = piece.find_first_not_of(' ');
+        if (first == std::string_view::npos)
+            return std::string_view{};
+        return piece.substr(first, piece.find_last_not_of(' ') - first + 1);
+    };
+    while (true) {
+        const std::size_t comma = inside.find(',');
+        if (const std::string_view symbol = trimmed(inside.substr(0, comma)); !symbol.empty())
+            symbols.push_back(symbol);
+        if (comma == std::string_view::npos)
+            break;
+        inside.remove_prefix(comma + 1);
+    }
+    return symbols;
+}
+
 bool abbreviates(std::string_view word, std::string_view nameWord)
 {
     if (word.empty() || nameWord.empty() || word.front() != nameWord.front())
@@ -141,8 +168,6 @@ bool abbreviates(std::string_view word, std::string_view nameWord)
     }
     return true;
 }
-
-} // namespace
 
 std::string foldForSearch(std::string_view text)
 {
@@ -218,23 +243,16 @@ UnitIndex::UnitIndex(const Catalogue& catalogue)
                           static_cast<std::uint32_t>(folded.size())};
             m_text += folded;
             entry.symbols.at = static_cast<std::uint32_t>(m_symbols.size());
-            if (const std::size_t open = symbolsStart(name); open != std::string_view::npos) {
-                const std::string_view inside = name.substr(open + 1, name.rfind(')') - open - 1);
+            if (const std::size_t open = unitSymbolsAt(name); open != std::string_view::npos) {
                 const std::string base = foldForSearch(name.substr(0, open));
                 // A blank or a sign ends the base name, so its folded form begins the name's.
                 entry.baseLength = static_cast<std::uint32_t>(base.size());
-                std::size_t from = 0;
-                while (from <= inside.size()) {
-                    std::size_t comma = inside.find(',', from);
-                    if (comma == std::string_view::npos)
-                        comma = inside.size();
-                    if (const std::string symbol = foldForSearch(inside.substr(from, comma - from));
-                        !symbol.empty()) {
+                for (const std::string_view written : unitSymbols(name)) {
+                    if (const std::string symbol = foldForSearch(written); !symbol.empty()) {
                         m_symbols.push_back({static_cast<std::uint32_t>(m_text.size()),
                                              static_cast<std::uint32_t>(symbol.size())});
                         m_text += symbol;
                     }
-                    from = comma + 1;
                 }
             }
             entry.symbols.length = static_cast<std::uint32_t>(m_symbols.size()) - entry.symbols.at;

@@ -16,9 +16,11 @@ namespace mnsx {
 // apostrophes dropped ("Gunter's" reads as "gunters"), and every other character that
 // is neither a letter nor a digit a word break.
 //
-// A unit name may end in a parenthesised part, "Kilometre (km)" or "Rod (pole, perch)":
-// each comma-separated piece of it is one of the unit's symbols, and the name before it
-// is the unit's base name.
+// A unit name may end in its symbols: in brackets, as the standard catalogue writes
+// them ("Kilometre [km]", "Pound-force per square inch [psi]"), or, in a name with no
+// bracketed end, in a parenthesised part ("Kilometre (km)", "Rod (pole, perch)"). Each
+// comma-separated piece of that end is one of the unit's symbols, and the name before
+// it is the unit's base name.
 
 // How a unit matched, from the strongest.
 enum class UnitMatch : std::uint8_t {
@@ -60,6 +62,16 @@ struct UnitHit {
 // The folded form of a text: words in lower case without accents, one blank between
 // them, none at either end.
 std::string foldForSearch(std::string_view text);
+
+// Where a name's symbols begin (the "[" or "(" of its end), npos when it has none.
+std::size_t unitSymbolsAt(std::string_view name);
+
+// A name's symbols as written, each trimmed of blanks: "Mm" in "Megametre [Mm]".
+std::vector<std::string_view> unitSymbols(std::string_view name);
+
+// "ft" abbreviates "foot": the same first letter, then the word's other letters in
+// order within nameWord.
+bool abbreviates(std::string_view word, std::string_view nameWord);
 
 // A category's caption as shown: "&&" becomes "&", any other "&" goes.
 std::string withoutAccessKeys(std::string_view caption);

@@ -164,6 +164,31 @@ private slots:
         QCOMPARE(QByteArray::fromStdString(mnsx::foldForSearch(text.toStdString())), folded);
     }
 
+    void symbolsOfAName_data()
+    {
+        QTest::addColumn<QByteArray>("name");
+        QTest::addColumn<QStringList>("symbols");
+        QTest::newRow("bracketed") << QByteArray("Kilometre [km]") << QStringList{"km"};
+        QTest::newRow("a qualifier before the brackets")
+            << QByteArray("Foot (US survey) [ft]") << QStringList{"ft"};
+        QTest::newRow("brackets within the name are no symbol")
+            << QByteArray("Gallon [US] per minute") << QStringList{};
+        QTest::newRow("parenthesised pieces, trimmed")
+            << QByteArray("Rod ( pole, perch )") << QStringList{"pole", "perch"};
+        QTest::newRow("trailing blanks") << QByteArray("Bar [bar]  ") << QStringList{"bar"};
+        QTest::newRow("no symbol") << QByteArray("Metre") << QStringList{};
+        QTest::newRow("nothing before the brackets") << QByteArray("[m]") << QStringList{};
+    }
+    void symbolsOfAName()
+    {
+        QFETCH(QByteArray, name);
+        QFETCH(QStringList, symbols);
+        const std::string text = name.toStdString();
+        QStringList found;
+        for (const std::string_view symbol : mnsx::unitSymbols(text))
+            found << QString::fromLatin1(symbol.data(), qsizetype(symbol.size()));
+        QCOMPARE(found, symbols);
+    }
     void captionsLoseTheirAccessKeys()
     {
         QCOMPARE(mnsx::withoutAccessKeys("Pre&ssure"), std::string("Pressure"));

@@ -31,6 +31,8 @@ private slots:
     void batchKeepsOneLinePerInputLine();
     void batchNeedsNoArgumentsWithItsOption();
     void findsTheCatalogueAndSettingsWhereTheWindowKeepsThem();
+    void bracketedSymbolsAndQualifiers_data();
+    void bracketedSymbolsAndQualifiers();
     void saysWhenThereIsNoCatalogue();
     void listsAndSearches_data();
     void listsAndSearches();
@@ -232,6 +234,50 @@ void TestConvert::findsTheCatalogueAndSettingsWhereTheWindowKeepsThem()
     run = runConvert(QStringList{"--data", other.filePath("MNSX.DAT"), "1", "1:2", "1:1"}, {},
                      installed);
     QCOMPARE(run.out, QByteArray(".3048\n"));
+}
+
+void TestConvert::bracketedSymbolsAndQualifiers_data()
+{
+    QTest::addColumn<QStringList>("units");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("a shared symbol means the unqualified unit")
+        << QStringList{"mile", "ft"} << 0 << QByteArray("5280\n");
+    QTest::newRow("a base name means the unqualified unit")
+        << QStringList{"foot", "inch"} << 0 << QByteArray("12\n");
+    QTest::newRow("bracketed plainness wins over parenthesised words")
+        << QStringList{"pound", "kg"} << 0 << QByteArray(".45359237\n");
+    QTest::newRow("a symbol every unit shares with a qualifier stays ambiguous")
+        << QStringList{"gal", "L"} << CannotConvert << QByteArray();
+}
+
+void TestConvert::bracketedSymbolsAndQualifiers()
+{
+    QFETCH(QStringList, units);
+    QFETCH(int, status);
+    QFETCH(QByteArray, output);
+    // Symbols in brackets, qualifiers in parentheses, as the standard catalogue writes them.
+    const AppFolder folder({{"&Distance",
+                             {{"Metre [m]", "1"},
+                              {"Foot [ft]", "3.2808398950131233"},
+                              {"Foot (US survey) [ft]", "3.2808333333333333"},
+                              {"Inch [in]", "39.370078740157481"},
+                              {"Mile [mi]", "6.2137119223733397E-04"}}},
+                            {"Weig&ht",
+                             {{"Kilogram [kg]", "1"},
+                              {"Pound [lb]", "2.2046226218487757"},
+                              {"Pound (apothecaries')", "2.6792288807189795"}}},
+                            {"&Volume",
+                             {{"Litre [L]", "1"},
+                              {"Gallon (US) [gal]", ".26417205235814842"},
+                              {"Gallon (imperial) [gal]", ".21996924829908778"}}}});
+    const Run run = runConvert(
+        QStringList{"--no-rounding-options", "--data", folder.filePath("MNSX.DAT"), "1"} + units);
+    QVERIFY2(run.finished && run.exitCode == status, qPrintable(run.describe()));
+    QCOMPARE(run.out, status == 0 ? output : QByteArray());
+    if (status != 0)
+        QVERIFY2(run.err.contains("Gallon (US) [gal]") && run.err.contains("Gallon (imperial)"),
+                 run.err.constData());
 }
 
 void TestConvert::saysWhenThereIsNoCatalogue()

@@ -18,37 +18,27 @@ std::string_view trimmed(std::string_view text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The pieces of a name's parenthesised end, as written: "Mm" in "Megametre (Mm)".
-std::vector<std::string_view> writtenSymbols(std::string_view name)
-{
-    std::vector<std::string_view> symbols;
-    name = trimmed(name);
-    if (name.empty() || name.back() != ')')
-        return symbols;
-    const std::size_t open = name.rfind('(');
-    if (open == std::string_view::npos || open == 0)
-        return symbols;
-    std::string_view inside = name.substr(open + 1, name.size() - open - 2);
-    while (!inside.empty()) {
-        const std::size_t comma = inside.find(',');
-        symbols.push_back(trimmed(inside.substr(0, comma)));
-        if (comma == std::string_view::npos)
-            break;
-        inside.remove_prefix(comma + 1);
-    }
-    return symbols;
-}
+// The unit that a bare name or symbol means most: not an old measure ("@ Foot (Roman)"),
+// and with no qualifier beside its symbols. Bracketed symbols leave no doubt: "Foot
+// [ft]" is plain, "Foot (US survey) [ft]" is not. Where parentheses hold the symbol,
+// "Foot (ft)" is plain and "Foot (US survey)" is not, as far as a blank tells; a
+// bracketed plain unit is preferred to such a guess ("Pound [lb]" to "Pound
+// (apothecaries')").
+enum class Plainness { Qualified, ParenthesisedSymbol, Bracketed };
 
-// A base-name match means most where the parentheses hold a symbol ("Foot (ft)") rather
-// than a qualifier ("Foot (US survey)") and the unit is not an old measure ("@ Foot
-// (Roman)"): "foot" then means the foot.
-bool isPlainBaseMatch(std::string_view name)
+Plainness plainness(std::string_view name)
 {
     name = trimmed(name);
-    if (name.starts_with("@"))
-        return false;
-    const std::vector<std::string_view> symbols = writtenSymbols(name);
-    return symbols.size() == 1 && symbols.front().find(' ') == std::string_view::npos;
+    const std::size_t at = unitSymbolsAt(name);
+    if (name.starts_with("@") || at == std::string_view::npos)
+        return Plainness::Qualified;
+    if (name[at] == '[')
+        return name.substr(0, at).find('(') == std::string_view::npos ? Plainness::Bracketed
+                                                                      : Plainness::Qualified;
+    const std::vector<std::string_view> symbols = unitSymbols(name);
+    return symbols.size() == 1 && symbols.front().find(' ') == std::string_view::npos
+               ? Plainness::ParenthesisedSymbol
+               : Plainness::Qualified;
 }
 
 std::vector<std::string_view> wordsOf(std::string_view folded)
@@ -62,20 +52,6 @@ std::vector<std::string_view> wordsOf(std::string_view folded)
         folded.remove_prefix(blank + 1);
     }
     return words;
-}
-
-bool abbreviates(std::string_view word, std::string_view nameWord)
-{
-    if (word.empty() || nameWord.empty() || word.front() != nameWord.front())
-        return false;
-    std::size_t at = 1;
-    for (std::size_t i = 1; i < word.size(); ++i) {
-        at = nameWord.find(word[i], at);
-        if (at == std::string_view::npos)
-            return false;
-        ++at;
-    }
-    return true;
 }
 
 // Whether the query's words fit a name they all begin or abbreviate without slack: each
@@ -151,6 +127,18 @@ UnitResolver::UnitResolver(const Catalogue& catalogue) : m_catalogue(catalogue),
 {
 }
 
+std::vector<UnitRef> UnitResolver::plainest(const std::vector<UnitRef>& units) const
+{
+    for (const Plainness wanted : {Plainness::Bracketed, Plainness::ParenthesisedSymbol}) {
+        std::vector<UnitRef> plain = keepOnly(units, [&](const UnitRef& u) {
+            return plainness(m_catalogue.unitName(u.position, u.category)) == wanted;
+        });
+        if (!plain.empty())
+            return plain;
+    }
+    return units;
+}
+
 std::vector<UnitRef> UnitResolver::bestCandidates(std::string_view text) const
 {
     const std::vector<UnitHit> hits = m_index.search(text);
@@ -168,18 +156,20 @@ std::vector<UnitRef> UnitResolver::bestCandidates(std::string_view text) const
     if (candidates.size() < 2)
         return candidates;
     // Ties among the exact matches: a symbol written in the same case ("Mm" is not "mm"),
-    // a base name whose parentheses hold a symbol.
+    // then the plain unit among those that share a symbol or a base name.
     const std::string_view wanted = trimmed(text);
     std::vector<UnitRef> narrower;
     if (best == UnitMatch::Symbol) {
         narrower = keepOnly(candidates, [&](const UnitRef& u) {
-            const auto symbols = writtenSymbols(m_catalogue.unitName(u.position, u.category));
+            const auto symbols = unitSymbols(m_catalogue.unitName(u.position, u.category));
             return std::find(symbols.begin(), symbols.end(), wanted) != symbols.end();
         });
+        if (narrower.empty())
+            narrower = candidates;
+        if (narrower.size() > 1)
+            narrower = plainest(narrower);
     } else if (best == UnitMatch::Base) {
-        narrower = keepOnly(candidates, [&](const UnitRef& u) {
-            return isPlainBaseMatch(m_catalogue.unitName(u.position, u.category));
-        });
+        narrower = plainest(candidates);
     } else if (best == UnitMatch::WordPrefix || best == UnitMatch::Abbreviation) {
         narrower = keepOnly(candidates, [&](const UnitRef& u) {
             return fitsTightly(text, m_catalogue.unitName(u.position, u.category));
@@ -201,11 +191,10 @@ std::vector<UnitRef> UnitResolver::closest(std::string_view text) const
         for (int u = 1; u <= m_catalogue.listedUnitCount(c); ++u) {
             const std::string_view name = m_catalogue.unitName(u, c);
             std::size_t distance = editDistance(folded, foldForSearch(name));
-            const std::size_t open = trimmed(name).rfind(" (");
-            if (open != std::string_view::npos)
-                distance = std::min(
-                    distance, editDistance(folded, foldForSearch(trimmed(name).substr(0, open))));
-            for (const std::string_view symbol : writtenSymbols(name))
+            if (const std::size_t open = unitSymbolsAt(name); open != std::string_view::npos)
+                distance =
+                    std::min(distance, editDistance(folded, foldForSearch(name.substr(0, open))));
+            for (const std::string_view symbol : unitSymbols(name))
                 distance = std::min(distance, editDistance(folded, foldForSearch(symbol)));
             scored.push_back({distance, {c, u}});
         }

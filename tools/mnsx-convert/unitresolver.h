@@ -38,6 +38,8 @@ public:
     const UnitIndex& index() const { return m_index; }
 
 private:
+    // The plainest of units that tie (see plainness()), or all of them.
+    std::vector<UnitRef> plainest(const std::vector<UnitRef>& units) const;
     std::vector<UnitRef> bestCandidates(std::string_view text) const;
     std::vector<UnitRef> closest(std::string_view text) const;
     Resolution resolveCandidates(std::string_view text, std::vector<UnitRef> candidates) const;
