@@ -18,9 +18,9 @@ const QColor BrightBlue(0, 0, 255);
 const QColor BrightGreen(0, 255, 0);
 const QColor BrightRed(255, 0, 0);
 
-// Every shape covers whole cells of the grid, so the same numbers describe the pixels
-// of the 32 x 32 icon and the areas of the scalable one. Later shapes paint over
-// earlier ones.
+// Shapes on the grid: boxes and discs cover whole cells, the triangle's corners lie on
+// grid lines, so the same numbers describe the pixels of the 32 x 32 icon and the
+// areas of the scalable one. Later shapes paint over earlier ones.
 struct Shape {
     enum Kind { Box, Disc, Triangle };
     Kind kind;
