@@ -249,14 +249,18 @@ void Install::installedTree_data()
     QTest::newRow("the program on PATH") << "bin/mnsx50" << true;
     QTest::newRow("link client") << "bin/mnsx-link" << true;
     QTest::newRow("catalogue tool") << "bin/mnsx-dat" << true;
+    QTest::newRow("command-line converter") << "bin/mnsx-convert" << true;
     QTest::newRow("desktop entry") << DesktopEntry << false;
     QTest::newRow("metainfo") << Metainfo << false;
     QTest::newRow("service file") << ServiceFile << false;
     QTest::newRow("mnsx50(1)") << "share/man/man1/mnsx50.1.gz" << false;
     QTest::newRow("mnsx-link(1)") << "share/man/man1/mnsx-link.1.gz" << false;
     QTest::newRow("mnsx-dat(1)") << "share/man/man1/mnsx-dat.1.gz" << false;
+    QTest::newRow("mnsx-convert(1)") << "share/man/man1/mnsx-convert.1.gz" << false;
     QTest::newRow("mnsx-link completion") << "share/bash-completion/completions/mnsx-link" << false;
     QTest::newRow("mnsx-dat completion") << "share/bash-completion/completions/mnsx-dat" << false;
+    QTest::newRow("mnsx-convert completion")
+        << "share/bash-completion/completions/mnsx-convert" << false;
     QTest::newRow("scalable icon")
         << "share/icons/hicolor/scalable/apps/" + IconName + ".svg" << false;
 }
@@ -331,6 +335,7 @@ void Install::validators_data()
     QTest::newRow("mnsx50(1)") << "man" << man << "share/man/man1/mnsx50.1.gz";
     QTest::newRow("mnsx-link(1)") << "man" << man << "share/man/man1/mnsx-link.1.gz";
     QTest::newRow("mnsx-dat(1)") << "man" << man << "share/man/man1/mnsx-dat.1.gz";
+    QTest::newRow("mnsx-convert(1)") << "man" << man << "share/man/man1/mnsx-convert.1.gz";
 }
 
 void Install::validators()

@@ -5,6 +5,7 @@
 #include "catalogue/catalogueloader.h"
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
+#include "mnsx/version.h"
 #include "programfiles.h"
 #include "settings/options.h"
 #include "unitresolver.h"
