@@ -30,8 +30,7 @@ QString LinkAdaptor::Request(const QString& item)
     }
     const LinkSource::Item* found = m_source.findItem(item);
     if (found == nullptr) {
-        refuse(UnknownItemError,
-               QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
+        refuseUnknownItem(item);
         return {};
     }
     return toBus(found->text());
@@ -44,8 +43,7 @@ void LinkAdaptor::Poke(const QString& item, const QString& text)
     }
     const LinkSource::Item* found = m_source.findItem(item);
     if (found == nullptr) {
-        refuse(UnknownItemError,
-               QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
+        refuseUnknownItem(item);
         return;
     }
     found->poke(fromBus(text));
@@ -67,6 +65,12 @@ bool LinkAdaptor::acceptLength(const QString& text)
                              .arg(MaxText)
                              .arg(text.size()));
     return false;
+}
+
+void LinkAdaptor::refuseUnknownItem(const QString& item)
+{
+    refuse(UnknownItemError,
+           QStringLiteral("The topic Convert has no item named \"%1\"").arg(item));
 }
 
 void LinkAdaptor::refuse(const char* error, const QString& message)

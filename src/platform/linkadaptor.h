@@ -42,9 +42,11 @@ signals:
     void Changed(const QString& item, const QString& text);
 
 private:
-    // Each answers a refused call with its error and returns false; called from outside
-    // a bus call, they only refuse.
+    // False, after the error reply, for a name or text beyond MaxText.
     bool acceptLength(const QString& text);
+    void refuseUnknownItem(const QString& item);
+    // The error reply to the bus call being served; nothing outside a bus call (a caller
+    // in the program itself only sees the call do nothing).
     void refuse(const char* error, const QString& message);
 
     const LinkSource& m_source;

@@ -48,13 +48,14 @@ template <typename Text> bool sameName(const std::string& name, const Text& othe
 }
 
 // libdbus stops reading a connection while the messages it has received and not yet
-// freed pass a size (63 MB) or a count of file descriptors, and reads on once enough of
-// them are freed. Qt's connection lives in a thread of its own, but a method call is
-// freed in this thread, after its handler has run: the "read on" then reaches a socket
-// notifier from the wrong thread, which refuses it, and the connection never reads
-// again. One call of 64 MB was enough to end the link for good. So the connection never
-// stops reading: a call takes no more memory than its own size while it waits for its
-// turn, and every call is handled, and freed, in the order it came.
+// freed pass a size (63 MiB) or a count of file descriptors, and reads on once enough of
+// them are freed. Qt serves the connection from a thread of its own, but a method call
+// is freed in this thread, once its handler has run: the "read on" then reaches Qt's
+// socket notifier from the wrong thread, which refuses it, and the connection never
+// reads again. One call of 64 MiB, of any method, ended the link for good. So this
+// connection never stops reading. Calls are still handled one at a time, in the order
+// they came, each freed once answered; the price is that a client sending faster than
+// the window answers is buffered here rather than in the bus daemon.
 void neverStopReading(const QDBusConnection& connection)
 {
     auto* raw = static_cast<DBusConnection*>(connection.internalPointer());

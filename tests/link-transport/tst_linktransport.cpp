@@ -4,21 +4,28 @@
 #include "fakewindow.h"
 #include "privatebus.h"
 
+#include "platform/linkadaptor.h"
 #include "platform/linksource.h"
 
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCall>
+#include <QDBusReply>
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <csignal>
 #include <memory>
+#include <string>
 
+using mnsx::platform::LinkAdaptor;
 using mnsx::platform::LinkSource;
 
 namespace {
@@ -27,6 +34,12 @@ const QString Service = QString::fromLatin1(LinkSource::ServiceName);
 const QString UnknownItem = QStringLiteral("org.mensurix.Link.Error.UnknownItem");
 const QString NotSupported = QStringLiteral("org.mensurix.Link.Error.NotSupported");
 const QString ServiceUnknown = QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown");
+const QString TooLong = QStringLiteral("org.mensurix.Link.Error.TooLong");
+const QString UnknownMethod = QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod");
+
+// Past the 63 MiB that libdbus lets a connection hold in received messages before it
+// stops reading.
+constexpr qint64 Large = qint64{65} << 20;
 
 QString linkTool()
 {
@@ -91,6 +104,9 @@ private slots:
     void introspectionNamesEverything();
     void secondSourceLeavesNameWithFirst();
     void stopRemovesService();
+    void largeCalls_data();
+    void largeCalls();
+    void stopDoesNotWaitForTheBus();
 
     void tool_data();
     void tool();
@@ -506,6 +522,127 @@ void TestLinkTransport::stopRemovesService()
     QVERIFY2(m_source->start(m_connection), qPrintable(m_source->errorString()));
     QCOMPARE(call(QStringLiteral("dbus-send"), QStringLiteral("Request"), {"ToAmt"}).text,
              QStringLiteral("1|1|2|1"));
+}
+
+void TestLinkTransport::largeCalls_data()
+{
+    QTest::addColumn<QString>("method");
+    QTest::addColumn<QStringList>("arguments"); // "*" stands for the long text
+    QTest::addColumn<qint64>("length");         // of the long text, in characters
+    QTest::addColumn<QString>("fill");          // the character it repeats
+    QTest::addColumn<int>("copies");            // sent together, before any reply
+    QTest::addColumn<QString>("error");         // empty: the poke is taken
+
+    const qint64 max = LinkAdaptor::MaxText;
+    const QStringList text{"FromLabel", "*"};
+    QTest::newRow("Execute, 65 MiB")
+        << "Execute" << QStringList{"*"} << Large << "x" << 1 << NotSupported;
+    QTest::newRow("Execute, two of 65 MiB at once")
+        << "Execute" << QStringList{"*"} << Large << "x" << 2 << NotSupported;
+    QTest::newRow("Request, a name of 65 MiB")
+        << "Request" << QStringList{"*"} << Large << "x" << 1 << TooLong;
+    QTest::newRow("Poke, a name of 65 MiB")
+        << "Poke" << QStringList{"*", "1"} << Large << "x" << 1 << TooLong;
+    QTest::newRow("Poke, a text of 65 MiB") << "Poke" << text << Large << "x" << 1 << TooLong;
+    QTest::newRow("a method the link has not, 65 MiB")
+        << "Fetch" << QStringList{"*"} << Large << "x" << 1 << UnknownMethod;
+    QTest::newRow("Poke, a text one over the limit")
+        << "Poke" << text << max + 1 << "x" << 1 << TooLong;
+    QTest::newRow("Request, a name one over the limit")
+        << "Request" << QStringList{"*"} << max + 1 << "x" << 1 << TooLong;
+    QTest::newRow("Poke, a text at the limit") << "Poke" << text << max << "x" << 1 << QString();
+    // Counted in characters: two bytes each on the bus, one in the window.
+    QTest::newRow("Poke, a text at the limit in e acute")
+        << "Poke" << text << max << QStringLiteral("\u00e9") << 1 << QString();
+}
+
+void TestLinkTransport::largeCalls()
+{
+    QFETCH(QString, method);
+    QFETCH(QStringList, arguments);
+    QFETCH(qint64, length);
+    QFETCH(QString, fill);
+    QFETCH(int, copies);
+    QFETCH(QString, error);
+
+    const QString longText(length, fill.front());
+    QVariantList values;
+    for (const QString& argument : arguments) {
+        values << (argument == QLatin1String("*") ? longText : argument);
+    }
+    QDBusMessage message = QDBusMessage::createMethodCall(
+        Service, QStringLiteral("/Convert"), QStringLiteral("org.mensurix.Link"), method);
+    message.setArguments(values);
+    values.clear();
+
+    QDBusConnection client =
+        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("large"));
+    QVERIFY(client.isConnected());
+    const auto disconnect =
+        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("large")); });
+    QList<QDBusPendingCall> calls;
+    for (int i = 0; i < copies; ++i) {
+        calls << client.asyncCall(message, 120000);
+    }
+    message = QDBusMessage();
+    const auto allFinished = [&calls] {
+        return std::all_of(calls.cbegin(), calls.cend(),
+                           [](const QDBusPendingCall& c) { return c.isFinished(); });
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(allFinished(), 120000);
+    for (const QDBusPendingCall& c : calls) {
+        QCOMPARE(c.error().name(), error);
+    }
+    calls.clear();
+
+    if (error.isEmpty()) {
+        QCOMPARE(m_window->pokes.size(), std::size_t{1});
+        const char stored = fill == QLatin1String("x") ? 'x' : '\xE9';
+        QVERIFY(m_window->pokes.front().second == std::string(length, stored));
+    } else {
+        QVERIFY(m_window->pokes.empty());
+    }
+
+    // Every other client is answered as before, and so is this one.
+    const Reply other = call(QStringLiteral("dbus-send"), QStringLiteral("Request"), {"ToAmt"});
+    QVERIFY(other.finished);
+    QCOMPARE(other.text, QStringLiteral("1|1|2|1"));
+    // Asynchronous: the link it calls is served by this very thread.
+    const QDBusPendingCall again =
+        client.asyncCall(QDBusMessage::createMethodCall(Service, QStringLiteral("/Convert"),
+                                                        QStringLiteral("org.mensurix.Link"),
+                                                        QStringLiteral("Request"))
+                         << QStringLiteral("Label1"));
+    QTRY_VERIFY_WITH_TIMEOUT(again.isFinished(), 10000);
+    QCOMPARE(again.reply().arguments().value(0).toString(), QStringLiteral("To"));
+}
+
+void TestLinkTransport::stopDoesNotWaitForTheBus()
+{
+    // The daemon answers for its own name with its process.
+    const QDBusReply<uint> daemon =
+        m_connection.interface()->servicePid(QStringLiteral("org.freedesktop.DBus"));
+    QVERIFY2(daemon.isValid(), qPrintable(daemon.error().message()));
+    const auto pid = static_cast<pid_t>(daemon.value());
+
+    // A bus that answers nothing, as a stopped or swamped daemon.
+    QVERIFY(::kill(pid, SIGSTOP) == 0);
+    auto resume = qScopeGuard([pid] { ::kill(pid, SIGCONT); });
+    QElapsedTimer timer;
+    timer.start();
+    m_source->stop();
+    const qint64 elapsed = timer.elapsed();
+    resume.dismiss();
+    QVERIFY(::kill(pid, SIGCONT) == 0);
+    qInfo("stop() with the daemon stopped returned after %lld ms", elapsed);
+    // A blocking call would wait for the bus's own reply timeout of 25 s.
+    QVERIFY2(elapsed < 5000, qPrintable(QString::number(elapsed)));
+    QVERIFY(!m_source->isRunning());
+
+    // Once the daemon goes on, the name is free and nobody answers for it.
+    QVERIFY(!m_connection.interface()->isServiceRegistered(Service).value());
+    QCOMPARE(call(QStringLiteral("dbus-send"), QStringLiteral("Request"), {"ToAmt"}).error,
+             ServiceUnknown);
 }
 
 // ---------------------------------------------------------------------------------------
