@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <QApplication>
+#include <QGlyphRun>
 #include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
@@ -57,7 +58,9 @@ public:
         painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
                                                      ? QPalette::HighlightedText
                                                      : QPalette::Text));
-        text->layout.draw(painter, QPointF(opt.rect.topLeft()) + text->position);
+        const QPointF origin = QPointF(opt.rect.topLeft()) + text->position;
+        for (const QGlyphRun& run : text->glyphs)
+            painter->drawGlyphRun(origin, run);
         painter->restore();
     }
 
@@ -67,8 +70,8 @@ private:
         QSize size;
         Qt::Alignment alignment;
         int margin = 0;
-        QTextLayout layout;
-        QPointF position; // of the laid-out text, from the entry's top left corner
+        QList<QGlyphRun> glyphs; // shaped and placed, from the text's top left corner
+        QPointF position;        // of the text, from the entry's top left corner
         bool drawable = false;
     };
 
@@ -111,34 +114,48 @@ private:
         textOption.setWrapMode(QTextOption::ManualWrap);
         textOption.setTextDirection(opt.direction);
         textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-        made.layout.setText(opt.text);
-        made.layout.setFont(opt.font);
-        made.layout.setTextOption(textOption);
-        made.layout.setCacheEnabled(true);
-        made.layout.beginLayout();
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
         int lines = 0;
         qreal height = 0;
         bool fits = true;
-        for (QTextLine line = made.layout.createLine(); line.isValid();
-             line = made.layout.createLine()) {
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(textRect.width());
             line.setPosition(QPointF(0, height));
             height += line.height();
             fits = fits && line.naturalTextWidth() <= textRect.width();
             ++lines;
         }
-        made.layout.endLayout();
+        layout.endLayout();
         made.drawable = lines == 1 && fits;
-        const QRect placed =
-            QStyle::alignedRect(opt.direction, opt.displayAlignment,
-                                made.layout.boundingRect().size().toSize(), textRect);
+        const QRect placed = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
         made.position = placed.topLeft();
+        if (made.drawable)
+            made.glyphs = layout.glyphRuns();
         return made.drawable ? &made : nullptr;
+    }
+
+    using Layouts = QHash<QString, std::shared_ptr<Layout>>;
+
+    // One store for every list, since the two unit lists show the same names; it goes
+    // with the last list, before the application and its fonts.
+    static std::shared_ptr<Layouts> sharedLayouts()
+    {
+        static std::weak_ptr<Layouts> shared;
+        std::shared_ptr<Layouts> layouts = shared.lock();
+        if (!layouts) {
+            layouts = std::make_shared<Layouts>();
+            shared = layouts;
+        }
+        return layouts;
     }
 
     static constexpr qsizetype MaxLayouts = 8192;
     // Keyed by the entry's text: the unit names shown again and again.
-    mutable QHash<QString, std::shared_ptr<Layout>> m_layouts;
+    std::shared_ptr<Layouts> m_shared = sharedLayouts();
+    Layouts& m_layouts = *m_shared;
 };
 
 // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
