@@ -17,15 +17,15 @@ namespace mnsx::platform {
 
 namespace {
 
-// Drawing an entry lays its text out four times (for its size, its place, the focus
-// frame and the drawing itself), and a category change repaints every visible entry of
-// both lists: that text layout was most of the cost of a category change. The entries
-// are drawn here from a text laid out once, kept for the next time the same unit name is
-// shown at the same size. Everything else is still drawn by the style, and the text is
-// placed as the style places it (left, centred in height, inside the focus margin): the
-// same pixels, which the window tests compare with the style's own drawing. An entry
-// that is not the plain case (the focused entry, a name too long for the row, a
-// multi-line text, a right-to-left direction) is left to the style.
+// Qt's item drawing shapes an entry's text anew for every rectangle it works out and once
+// more to draw it, and a category change repaints every visible entry of both lists:
+// that shaping was most of the cost of a category change. The entries are drawn here
+// from glyphs shaped once, kept for the next time the same unit name is shown at the
+// same size. Everything else is still drawn by the style, and the text is placed as the
+// style places it (by the entry's alignment, inside the focus margin): the same pixels,
+// which the window tests compare with the style's own drawing. An entry that is not the
+// plain case (the focused entry, a name too long for the row, a multi-line text, a
+// right-to-left direction) is left to the style.
 class ListEntryDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -44,7 +44,6 @@ public:
         }
         // The background and selection, as the style draws them for this entry: with
         // the decoration shown selected, they cover the whole row whatever its text.
-        const QString shown = opt.text;
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDisplay;
         style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
@@ -87,7 +86,7 @@ private:
                style->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &opt, opt.widget);
     }
 
-    // The text laid out on one line inside the focus margin, placed by the entry's
+    // The text shaped on one line inside the focus margin, placed by the entry's
     // alignment as the style places it; null when it would not fit on that line.
     const Layout* layoutFor(const QStyleOptionViewItem& opt, const QStyle* style) const
     {
