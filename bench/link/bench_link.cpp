@@ -1,5 +1,6 @@
 // Link round trips against a running mnsx50 on a private session bus: a Poke of SetAmt
-// followed by a Request of ToAmt, from one in-process client; then the same while a
+// followed by a Request of ToAmt, from one in-process client, and a Poke of Category (1
+// and 2 in turn) followed by the same Request; then the SetAmt pairs again while a
 // second client, a program of its own (bench_link_advise), holds an advise match rule on
 // ToAmt. Both clients are QtDBus, then both libdbus: the same calls, so that the client
 // library's own share shows.
@@ -96,6 +97,19 @@ Series runLinkPairs(BlockingClient& client, pid_t server, int warmup, int count,
 {
     auto poke = [](int i) {
         return linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)});
+    };
+    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
+    (void)runPairs(client, server, warmup, next, poke, request);
+    return runPairs(client, server, count, next, poke, request);
+}
+
+// The same pairs with a category change in place of the new amount: a Poke of Category,
+// 1 and 2 in turn, then the Request of ToAmt.
+Series runCategoryPairs(BlockingClient& client, pid_t server, int warmup, int count, int& next)
+{
+    auto poke = [](int i) {
+        return linkCall(QStringLiteral("Poke"),
+                        {QStringLiteral("Category"), QString::number(i % 2 + 1)});
     };
     const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
     (void)runPairs(client, server, warmup, next, poke, request);
@@ -238,6 +252,10 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
         const Series alone = runLinkPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
         printSeries(rowName("mnsx50", *client), alone);
         ok = ok && alone.errors == 0 && alone.emptyAnswers == 0;
+        const Series category =
+            runCategoryPairs(*client, mnsx.pid(), options.warmup, options.pairs, next);
+        printSeries(rowName("mnsx50 Category", *client), category);
+        ok = ok && category.errors == 0 && category.emptyAnswers == 0;
     }
     for (BlockingClient* client : clients) {
         AdviseProcess advise(QString::fromStdString(bin + "/bench_link_advise"), busAddress,

@@ -2,12 +2,161 @@
 
 #include "platform/text.h"
 
+#include <QApplication>
+#include <QGlyphRun>
+#include <QHash>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPainter>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
+
+#include <memory>
 
 namespace mnsx::platform {
 
 namespace {
+
+// Qt's item drawing shapes an entry's text anew for every rectangle it works out and once
+// more to draw it, and a category change repaints every visible entry of both lists:
+// that shaping was most of the cost of a category change. The entries are drawn here
+// from glyphs shaped once, kept for the next time the same unit name is shown at the
+// same size. Everything else is still drawn by the style, and the text is placed as the
+// style places it (by the entry's alignment, inside the focus margin): the same pixels,
+// which the window tests compare with the style's own drawing. An entry that is not the
+// plain case (the focused entry, a name too long for the row, a multi-line text, a
+// right-to-left direction) is left to the style.
+class ListEntryDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override
+    {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = opt.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        const Layout* text = plainCase(opt, style) ? layoutFor(opt, style) : nullptr;
+        if (text == nullptr) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        // The background and selection, as the style draws them for this entry: with
+        // the decoration shown selected, they cover the whole row whatever its text.
+        opt.text.clear();
+        opt.features &= ~QStyleOptionViewItem::HasDisplay;
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        painter->save();
+        painter->setClipRect(opt.rect);
+        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                     ? QPalette::HighlightedText
+                                                     : QPalette::Text));
+        const QPointF origin = QPointF(opt.rect.topLeft()) + text->position;
+        for (const QGlyphRun& run : text->glyphs)
+            painter->drawGlyphRun(origin, run);
+        painter->restore();
+    }
+
+private:
+    struct Layout {
+        QFont font;
+        QSize size;
+        Qt::Alignment alignment;
+        int margin = 0;
+        QList<QGlyphRun> glyphs; // shaped and placed, from the text's top left corner
+        QPointF position;        // of the text, from the entry's top left corner
+        bool drawable = false;
+    };
+
+    static bool plainCase(const QStyleOptionViewItem& opt, const QStyle* style)
+    {
+        constexpr auto Others = QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::HasDecoration |
+                                QStyleOptionViewItem::WrapText;
+        return !(opt.features & Others) && !opt.text.isEmpty() &&
+               !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
+               opt.direction == Qt::LeftToRight && opt.backgroundBrush.style() == Qt::NoBrush &&
+               opt.decorationPosition == QStyleOptionViewItem::Left &&
+               style->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, &opt, opt.widget);
+    }
+
+    // The text shaped on one line inside the focus margin, placed by the entry's
+    // alignment as the style places it; null when it would not fit on that line.
+    const Layout* layoutFor(const QStyleOptionViewItem& opt, const QStyle* style) const
+    {
+        const int margin =
+            style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, opt.widget) + 1;
+        std::shared_ptr<Layout>& slot = m_layouts[opt.text];
+        if (slot && slot->size == opt.rect.size() && slot->alignment == opt.displayAlignment &&
+            slot->margin == margin && slot->font == opt.font)
+            return slot->drawable ? slot.get() : nullptr;
+        if (m_layouts.size() > MaxLayouts) {
+            // A catalogue holds at most 4,500 unit names; more than that only comes from
+            // texts that change.
+            m_layouts.clear();
+            return layoutFor(opt, style);
+        }
+        slot = std::make_shared<Layout>();
+        Layout& made = *slot;
+        made.font = opt.font;
+        made.size = opt.rect.size();
+        made.alignment = opt.displayAlignment;
+        made.margin = margin;
+        const QRect textRect = QRect(QPoint(0, 0), made.size).adjusted(margin, 0, -margin, 0);
+        QTextOption textOption;
+        textOption.setWrapMode(QTextOption::ManualWrap);
+        textOption.setTextDirection(opt.direction);
+        textOption.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        QTextLayout layout(opt.text, opt.font);
+        layout.setTextOption(textOption);
+        layout.beginLayout();
+        int lines = 0;
+        qreal height = 0;
+        bool fits = true;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, height));
+            height += line.height();
+            fits = fits && line.naturalTextWidth() <= textRect.width();
+            ++lines;
+        }
+        layout.endLayout();
+        made.drawable = lines == 1 && fits;
+        const QRect placed = QStyle::alignedRect(opt.direction, opt.displayAlignment,
+                                                 layout.boundingRect().size().toSize(), textRect);
+        made.position = placed.topLeft();
+        if (made.drawable)
+            made.glyphs = layout.glyphRuns();
+        return made.drawable ? &made : nullptr;
+    }
+
+    using Layouts = QHash<QString, std::shared_ptr<Layout>>;
+
+    // One store for every list, since the two unit lists show the same names; it goes
+    // with the last list, before the application and its fonts.
+    static std::shared_ptr<Layouts> sharedLayouts()
+    {
+        static std::weak_ptr<Layouts> shared;
+        std::shared_ptr<Layouts> layouts = shared.lock();
+        if (!layouts) {
+            layouts = std::make_shared<Layouts>();
+            shared = layouts;
+        }
+        return layouts;
+    }
+
+    static constexpr qsizetype MaxLayouts = 8192;
+    // Keyed by the entry's text: the unit names shown again and again.
+    std::shared_ptr<Layouts> m_shared = sharedLayouts();
+    Layouts& m_layouts = *m_shared;
+};
+
 // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
 // Here those keys belong to the window: its key handler and the Edit menu give them
 // the Edit menu's meaning in every control, and the list must not copy over it.
@@ -45,6 +194,7 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setSortingEnabled(false);
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_list->setItemDelegate(new ListEntryDelegate(m_list));
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list,

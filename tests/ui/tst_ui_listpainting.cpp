@@ -1,0 +1,134 @@
+// The unit lists draw their entries from text laid out once and kept: the pixels must be
+// those of Qt's own item drawing, for every unit name of the standard catalogue and in
+// every state an entry can be in.
+
+#include "appfixture.h"
+#include "windowtestcase.h"
+
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTest>
+
+using namespace mnsx;
+using namespace mnsx::uitest;
+
+namespace {
+
+QImage rendered(QWidget& widget)
+{
+    return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The list drawn by its own delegate and by a plain QStyledItemDelegate, page by page
+// from the top; the first page where they differ, or -1.
+int firstDifferingPage(QListWidget* list, QImage* own = nullptr, QImage* stock = nullptr)
+{
+    QAbstractItemDelegate* kept = list->itemDelegate();
+    QStyledItemDelegate plain;
+    QScrollBar* bar = list->verticalScrollBar();
+    const int before = bar->value();
+    int differing = -1;
+    int page = 0;
+    for (int value = bar->minimum();; value += qMax(1, bar->pageStep()), ++page) {
+        bar->setValue(qMin(value, bar->maximum()));
+        const QImage drawn = rendered(*list);
+        list->setItemDelegate(&plain);
+        const QImage expected = rendered(*list);
+        list->setItemDelegate(kept);
+        if (drawn != expected && differing < 0) {
+            differing = page;
+            if (own)
+                *own = drawn;
+            if (stock)
+                *stock = expected;
+        }
+        if (value >= bar->maximum())
+            break;
+    }
+    bar->setValue(before);
+    return differing;
+}
+
+} // namespace
+
+class TestListPainting : public WindowTestCase {
+    Q_OBJECT
+
+private slots:
+    void everyUnitOfTheStandardCatalogue()
+    {
+        QFile standard(QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT"));
+        if (!standard.open(QIODevice::ReadOnly))
+            QSKIP("the build has no standard MNSX.DAT");
+        AppFolder folder;
+        folder.write(QStringLiteral("MNSX.DAT"), standard.readAll());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        const int categories = form->catalogue().categoryCount();
+        QVERIFY(categories > 10);
+        int entries = 0;
+        for (int index = 1; index <= categories; ++index) {
+            QTest::mouseClick(categoryButton(*form, index), Qt::LeftButton);
+            QCOMPARE(form->CurrentCategory, index);
+            entries += fromList(*form)->count();
+            QCOMPARE(firstDifferingPage(fromList(*form)), -1);
+            QCOMPARE(firstDifferingPage(tooList(*form)), -1);
+        }
+        QVERIFY(entries > 500);
+    }
+
+    // Names the catalogue may hold: blanks before and inside, an ampersand, bytes
+    // beyond ASCII, one too long for the row (drawn elided), one that fills it.
+    void statesOfAnEntry_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::newRow("as started, window active") << "active";
+        QTest::newRow("focus in the list") << "focus";
+        QTest::newRow("window inactive") << "inactive";
+        QTest::newRow("last entry selected") << "last";
+    }
+    void statesOfAnEntry()
+    {
+        QFETCH(QString, state);
+        CatalogueTable table = smallCatalogue();
+        table[0].units = {
+            {"  Metre", "1"},
+            {"Foot & inch", "2"},
+            {"Caf\xE9 \xB5m\xB2 \x80", "3"},
+            {"A name far too long to be shown whole in a unit list of this width", "4"},
+            {"W", "5"},
+            {"Tab\tinside", "6"},
+            {std::string(40, 'M'), "7"}};
+        AppFolder folder(table);
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QListWidget* from = fromList(*form);
+        QWidget other;
+        if (state == "focus") {
+            from->setFocus();
+            QVERIFY(from->hasFocus());
+        } else if (state == "inactive") {
+            other.show();
+            other.activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(&other));
+            QVERIFY(!form->form().window()->isActiveWindow());
+        } else if (state == "last") {
+            clickListRow(from, from->count() - 1);
+            clickListRow(tooList(*form), from->count() - 2);
+        }
+        QImage own;
+        QImage stock;
+        QCOMPARE(firstDifferingPage(from, &own, &stock), -1);
+        QCOMPARE(firstDifferingPage(tooList(*form)), -1);
+        // There was something to compare: the entries were drawn.
+        const QImage withEntries = rendered(*from);
+        from->clear();
+        QVERIFY(rendered(*from) != withEntries);
+    }
+};
+
+QTEST_MAIN(TestListPainting)
+#include "tst_ui_listpainting.moc"
