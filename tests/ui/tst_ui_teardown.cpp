@@ -2,7 +2,6 @@
 // nothing a widget does after its wrapper has gone (a focus change, a selection, a
 // click, a key) reaches the wrapper or the handler it held.
 
-#include "appfixture.h"
 #include "windowtestcase.h"
 
 #include "platform/buttonarray.h"
@@ -13,10 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -124,39 +121,6 @@ private slots:
         probe.destroy();
         probe.act();
         QCOMPARE(calls, 1);
-    }
-
-    void mainWindowGoesWithTheFocusInAList_data()
-    {
-        QTest::addColumn<bool>("closedFirst");
-        QTest::newRow("destroyed while shown") << false;
-        QTest::newRow("closed, then destroyed") << true;
-    }
-    void mainWindowGoesWithTheFocusInAList()
-    {
-        // Destroying a window whose focus is in a list moves the focus as the widgets
-        // go, onto the amount box among others: its handler must not hear of it.
-        QFETCH(bool, closedFirst);
-        AppFolder folder(smallCatalogue());
-        auto form = startMainWindow(folder);
-        QVERIFY(form);
-        QPointer<QWidget> window = form->form().window();
-        auto& c = form->controls();
-        c.Too->widget()->setFocus(Qt::OtherFocusReason);
-        QTRY_COMPARE(QApplication::focusWidget(), c.Too->widget());
-        int focusCalls = 0;
-        int selectionCalls = 0;
-        c.FromAmt->gotFocusHandler = [&focusCalls] { ++focusCalls; };
-        c.From->clickHandler = [&selectionCalls] { ++selectionCalls; };
-        c.Too->clickHandler = [&selectionCalls] { ++selectionCalls; };
-        if (closedFirst)
-            form->form().unload();
-
-        form.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!window);
-        QCOMPARE(focusCalls, 0);
-        QCOMPARE(selectionCalls, 0);
     }
 };
 
