@@ -185,6 +185,7 @@ private slots:
     void closeSignalWhenTheDataFileIsANamedPipe();
     void secondCopyWithAClosedStandardErrorRuns();
     void fileSizeLimitLeavesTheSettingsFileAsItWas();
+    void hangUpIgnoredAtTheStartStaysIgnored();
 
 private:
     std::unique_ptr<Stage> m_stage;
@@ -466,6 +467,37 @@ void E2eSignals::fileSizeLimitLeavesTheSettingsFileAsItWas()
     const Exit exit = exitOf(process, 10000);
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
     QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), settings);
+}
+
+void E2eSignals::hangUpIgnoredAtTheStartStaysIgnored()
+{
+    // Started as nohup starts a program: a hang-up is not meant for it.
+    AppFolder folder;
+    QString why;
+    QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
+    QProcess process;
+    QVERIFY2(startProgram(
+                 process, *m_stage, folder, [] { ::signal(SIGHUP, SIG_IGN); }, &why),
+             qPrintable(why));
+    const QDBusConnection bus = m_stage->bus();
+    QTRY_COMPARE_WITH_TIMEOUT(requestItem(bus, QStringLiteral("ToUnit")), QStringLiteral("2"),
+                              20000);
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows),
+             qPrintable(describe(windows)));
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGHUP);
+    // Two link round trips later a close request would have closed the window.
+    callLink(bus, QStringLiteral("Poke"), {QStringLiteral("SetAmt"), QStringLiteral("3")});
+    QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral("3000"));
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows, 0),
+             qPrintable(describe(windows)));
+    QVERIFY(process.state() != QProcess::NotRunning);
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const Exit exit = exitOf(process, 10000);
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
 }
 
 QTEST_GUILESS_MAIN(E2eSignals)
