@@ -19,7 +19,9 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <memory>
 #include <sys/prctl.h>
@@ -117,6 +119,43 @@ Waiting waitingIn(qint64 pid)
     return {read("wchan"), read("syscall").split(' ').value(0)};
 }
 
+// A write lease on a file, as a slow file server holds one: another process's open
+// waits until the lease is given up (or the system's lease-break time, 45 s by
+// default, runs out). The kernel tells the holder with SIGIO, which the test ignores:
+// it gives the lease up when it chooses.
+class HeldFile {
+public:
+    explicit HeldFile(const QString& path)
+    {
+        ::signal(SIGIO, SIG_IGN);
+        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        if (m_fd < 0 || ::fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0) {
+            m_error = QString::fromLocal8Bit(std::strerror(errno));
+            release();
+        }
+    }
+    ~HeldFile() { release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+
+    bool isHeld() const { return m_fd >= 0; }
+    QString error() const { return m_error; }
+    // Somebody's open is waiting for the lease.
+    bool isWaitedFor() const { return m_fd >= 0 && ::fcntl(m_fd, F_GETLEASE) != F_WRLCK; }
+    void release()
+    {
+        if (m_fd < 0)
+            return;
+        ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    int m_fd = -1;
+    QString m_error;
+};
+
 // Counts the link's Changed signals: the moment the first arrives, the program is at
 // work on the pokes sent before.
 class ChangeCounter : public QObject {
@@ -182,6 +221,8 @@ private slots:
     void burstOfCloseSignalsWhileBusy();
     void closeSignalInTheFatalMessageBox_data();
     void closeSignalInTheFatalMessageBox();
+    void closeSignalWhileTheDataFileIsBeingOpened_data();
+    void closeSignalWhileTheDataFileIsBeingOpened();
     void closeSignalWhenTheDataFileIsANamedPipe();
     void secondCopyWithAClosedStandardErrorRuns();
     void fileSizeLimitLeavesTheSettingsFileAsItWas();
@@ -359,6 +400,48 @@ void E2eSignals::closeSignalInTheFatalMessageBox()
     QVERIFY(converter.standardError().contains(
         QFile::encodeName(folder.filePath(QStringLiteral("MNSX.DAT")))));
     QVERIFY2(!folder.exists(QStringLiteral("MNSX.INI")), "a failed start-up saved options");
+}
+
+void E2eSignals::closeSignalWhileTheDataFileIsBeingOpened_data()
+{
+    QTest::addColumn<QByteArray>("dataFile");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("settingsAfter"); // empty: no settings file
+
+    QTest::newRow("a catalogue: the main window closes")
+        << fixtureCatalogue() << 0 << DefaultSettings;
+    QTest::newRow("a fatal data file: its message box closes")
+        << QByteArray("\x01\x00\xff\xff", 4) << 1 << QByteArray();
+}
+
+void E2eSignals::closeSignalWhileTheDataFileIsBeingOpened()
+{
+    // The signal comes while start-up waits for the data file; the request is kept and
+    // acted on as soon as the program can: in the fatal message box, or once running.
+    QFETCH(QByteArray, dataFile);
+    QFETCH(int, status);
+    QFETCH(QByteArray, settingsAfter);
+
+    AppFolder folder;
+    QString why;
+    QVERIFY2(folder.installProgram(dataFile, &why), qPrintable(why));
+    HeldFile held(folder.filePath(QStringLiteral("MNSX.DAT")));
+    if (!held.isHeld())
+        QSKIP(qPrintable(QStringLiteral("no lease on the data file: ") + held.error()));
+    Converter converter;
+    QVERIFY2(converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), &why),
+             qPrintable(why));
+    QTRY_VERIFY_WITH_TIMEOUT(held.isWaitedFor() || !converter.isRunning(), 20000);
+    QVERIFY2(converter.isRunning(), converter.standardError().constData());
+
+    ::kill(static_cast<pid_t>(converter.pid()), SIGTERM);
+    held.release();
+    const Exit exit = converter.waitForExit(20000);
+    QVERIFY2(exit.finished && !exit.crashed && exit.code == status, qPrintable(exit.describe()));
+    if (settingsAfter.isEmpty())
+        QVERIFY2(!folder.exists(QStringLiteral("MNSX.INI")), "a failed start-up saved options");
+    else
+        QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), settingsAfter);
 }
 
 void E2eSignals::closeSignalWhenTheDataFileIsANamedPipe()
