@@ -1,6 +1,6 @@
 // mnsx50: the converter. Start-up runs from the splash window; the program ends when
-// its last window has closed, or on SIGTERM/SIGINT, which close the main window as
-// its frame's close command does (the options are saved).
+// its last window has closed, or on SIGTERM/SIGINT/SIGHUP, which close the main window
+// as its frame's close command does (the options are saved).
 
 #include "app/commandline.h"
 #include "app/splashform.h"
@@ -53,6 +53,5 @@ int main(int argc, char* argv[])
         return status;
     if (!linkBus())
         std::fprintf(stderr, "mnsx50: no session bus; running without a link\n");
-    mnsx::watchTerminationSignals();
     return QApplication::exec();
 }

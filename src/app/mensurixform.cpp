@@ -195,8 +195,7 @@ bool MensurixForm::Form_Load()
     CVButton_Click(1);
     startupTrace("first conversion");
     FromAmt_GotFocus();
-    // Served from here on: the first showing may pass through the event loop while it
-    // waits for the window system, and no client must reach a half-selected category.
+    // Served from here on, so that no client reaches a half-selected category.
     startLink();
     return true;
 }

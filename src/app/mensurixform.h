@@ -110,6 +110,8 @@ private:
     void placeButton(int index, int left, int top, int width) override;
 
     std::string m_appFolder;
+    // Before the controls, so destroyed after them: the wrappers go first, and every
+    // callback from their widgets with them; then the window and its widgets.
     std::unique_ptr<platform::Form> m_form;
     Controls m_controls;
     Menus m_menus;

@@ -3,6 +3,7 @@
 #include "app/centring.h"
 #include "app/mensurixform.h"
 #include "app/startuptrace.h"
+#include "app/terminationsignals.h"
 #include "platform/fonts.h"
 #include "platform/messagebox.h"
 
@@ -16,6 +17,9 @@ namespace mnsx {
 namespace {
 const QColor LightGrey(192, 192, 192);
 constexpr int MbIconStop = 16;
+// Long enough for a window system to map a window, short enough that start-up goes on
+// without the splash window on a display that never shows it.
+constexpr int SplashExposeWaitMs = 500;
 } // namespace
 
 MNSXStartup::MNSXStartup()
@@ -51,8 +55,14 @@ int MNSXStartup::Form_Load(const std::string& appFolder, const LinkBus& linkBus)
     centreOnScreen(*m_form);
     m_form->show();
     m_label1->setVisible(true);
+    // The one wait of the program: the splash window's first paint, before the main
+    // window and the link exist, so that no handler of the program can run in it.
+    m_form->waitUntilExposed(SplashExposeWaitMs);
     m_form->repaintNow();
     startupTrace("splash painted");
+    // A close request is acted on from here on: while the catalogue loads (once the
+    // load is done), in the message box of a fatal data file, and while running.
+    watchTerminationSignals();
 
     // Asked for only now: a connection being made has had the splash window's paint.
     const QDBusConnection* bus = linkBus ? linkBus() : nullptr;

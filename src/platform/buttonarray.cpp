@@ -64,7 +64,7 @@ CommandButton& ButtonArray::createCopyOfFirst(int index)
 
 CommandButton& ButtonArray::insert(int index, std::unique_ptr<CommandButton> button)
 {
-    QObject::connect(button->button(), &QPushButton::clicked, button->button(), [this, index] {
+    QObject::connect(button->button(), &QPushButton::clicked, &m_callbackContext, [this, index] {
         if (clickHandler)
             clickHandler(index);
     });

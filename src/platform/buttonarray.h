@@ -2,6 +2,8 @@
 
 #include "platform/control.h"
 
+#include <QObject>
+
 #include <map>
 #include <memory>
 
@@ -49,6 +51,9 @@ private:
 
     QWidget* m_parent;
     std::map<int, std::unique_ptr<CommandButton>> m_buttons;
+    // The receiver of every click: the buttons are the window's and may outlive the
+    // array, and a click then reaches nothing.
+    QObject m_callbackContext;
 };
 
 } // namespace mnsx::platform

@@ -3,6 +3,7 @@
 #include "platform/twips.h"
 
 #include <QFont>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -30,8 +31,14 @@ protected:
     void placeWidget();
     // After a change of place or font, for controls whose size follows their content.
     virtual void fitToContent() {}
+    // The receiver of every callback from the widget into this wrapper. The widget is the
+    // window's and may outlive the wrapper (the window's controls are destroyed before
+    // its widgets); the callbacks go with the wrapper, so that nothing the widget does
+    // later, in its own destruction among others, reaches a destroyed object.
+    QObject* callbackContext() { return &m_callbackContext; }
 
 private:
+    QObject m_callbackContext;
     TwipsRect m_geometry;
     bool m_visible = true;
 };

@@ -16,10 +16,6 @@
 
 namespace mnsx::platform {
 
-namespace {
-constexpr int ExposeWaitMs = 500;
-} // namespace
-
 class Form::Window : public QMainWindow {
 public:
     explicit Window(Form& form) : m_form(form) {}
@@ -80,6 +76,13 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
 
 Form::~Form()
 {
+    // The handlers belong to an owner that is going too: nothing the window does while
+    // it is destroyed may reach them.
+    resizeHandler = nullptr;
+    keyDownHandler = nullptr;
+    unloadHandler = nullptr;
+    if (qApp)
+        qApp->removeEventFilter(this);
     if (m_window) {
         m_window->setAttribute(Qt::WA_DeleteOnClose, false);
         delete m_window.data();
@@ -171,28 +174,40 @@ void Form::showModal()
 
 void Form::repaintNow()
 {
-    // A minimised window has nothing on the screen to bring up to date.
+    // Nothing here may wait for the window system: a handler that ran the event loop
+    // would let other handlers, link calls and the close run inside it.
     if (!m_window || !m_window->isVisible() || m_window->isMinimized())
         return;
-    // A window that has just been shown is not on the screen until the window system
-    // has mapped it, and its first paint comes with that. Wait for it one pass of the
-    // event loop at a time, so as to go on the moment it is there (a pass bounded by
-    // time alone runs on for as long as events keep coming).
     QWindow* handle = m_window->windowHandle();
-    if (handle && !handle->isExposed()) {
-        QElapsedTimer waited;
-        waited.start();
-        QTimer wakeUp; // ends the last pass even when nothing else arrives
-        wakeUp.start(ExposeWaitMs);
-        while (!handle->isExposed() && waited.elapsed() < ExposeWaitMs)
-            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
-                                            QEventLoop::WaitForMoreEvents);
-    }
+    if (!handle || !handle->isExposed())
+        return;
     // Paint now what is out of date: each control that changed has asked for its part.
     // The rest of the window already shows what it should, and painting all of it again
     // costs more than the conversion itself.
     QEvent request(QEvent::UpdateRequest);
     QCoreApplication::sendEvent(m_window, &request);
+}
+
+bool Form::waitUntilExposed(int timeoutMs)
+{
+    if (!m_window || !m_window->isVisible())
+        return false;
+    QWindow* handle = m_window->windowHandle();
+    if (!handle)
+        return false;
+    // One pass of the event loop at a time, so as to go on the moment the window is
+    // there (a pass bounded by time alone runs on for as long as events keep coming).
+    // Not every event dispatcher leaves socket notifiers out when asked to: whoever
+    // watches a socket starts doing so after this.
+    QElapsedTimer waited;
+    waited.start();
+    QTimer wakeUp; // ends the last pass even when nothing else arrives
+    wakeUp.start(timeoutMs);
+    while (!handle->isExposed() && waited.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents |
+                                        QEventLoop::ExcludeSocketNotifiers |
+                                        QEventLoop::WaitForMoreEvents);
+    return handle->isExposed();
 }
 
 void Form::unload()

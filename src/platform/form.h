@@ -60,8 +60,15 @@ public:
     void show();
     // Shows the window modally and returns when it has closed.
     void showModal();
-    // Paints whatever is out of date now instead of at the next idle moment.
+    // Paints whatever is out of date now instead of at the next idle moment. A window
+    // that is not on the screen (minimised, unmapped, not yet mapped after its first
+    // show) has nothing to bring up to date: its expose paints it.
     void repaintNow();
+    // For the program's first window alone, before any handler, timer or link exists:
+    // runs the event loop, without user input or socket notifiers, until the window
+    // system has put the window on the screen or timeoutMs has passed. True when it is
+    // on the screen.
+    bool waitUntilExposed(int timeoutMs);
     // Closes the window: the unload handler runs, then the window is destroyed.
     void unload();
     bool isVisible() const;

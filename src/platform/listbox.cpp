@@ -197,7 +197,7 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setItemDelegate(new ListEntryDelegate(m_list));
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
-    QObject::connect(m_list, &QListWidget::itemSelectionChanged, m_list,
+    QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
                      [this] { userSelected(); });
 }
 

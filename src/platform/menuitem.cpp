@@ -26,7 +26,7 @@ MenuItem::MenuItem(QMenuBar* bar, const std::string& caption)
 
 void MenuItem::bind()
 {
-    QObject::connect(m_action, &QAction::triggered, m_action, [this] {
+    QObject::connect(m_action, &QAction::triggered, &m_callbackContext, [this] {
         // A checkable action flips its own mark when chosen; the mark here is the
         // program's to set, so put it back before the handler runs.
         if (m_action->isCheckable())

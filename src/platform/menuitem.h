@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QKeySequence>
+#include <QObject>
 
 #include <functional>
 #include <string>
@@ -34,6 +35,9 @@ private:
     QAction* m_action;
     std::string m_caption;
     bool m_checked = false;
+    // The receiver of the action's trigger: the action is the menu's and may outlive
+    // this item, and a trigger then reaches nothing.
+    QObject m_callbackContext;
 };
 
 } // namespace mnsx::platform

@@ -5,14 +5,16 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 
 namespace mnsx::platform {
 
 class TextBoxEdit : public QLineEdit {
 public:
-    TextBoxEdit(TextBox& box, QWidget* parent) : QLineEdit(parent), m_box(box)
+    TextBoxEdit(TextBox& box, QWidget* parent)
+        : QLineEdit(parent), m_box(&box), m_boxAlive(box.callbackContext())
     {
-        connect(this, &QLineEdit::textEdited, this, [this] { m_box.userEdited(); });
+        connect(this, &QLineEdit::textEdited, box.callbackContext(), [&box] { box.userEdited(); });
     }
 
 protected:
@@ -43,12 +45,13 @@ protected:
     void focusInEvent(QFocusEvent* event) override
     {
         QLineEdit::focusInEvent(event);
-        if (m_box.gotFocusHandler)
-            m_box.gotFocusHandler();
+        if (m_boxAlive && m_box->gotFocusHandler)
+            m_box->gotFocusHandler();
     }
 
 private:
-    TextBox& m_box;
+    TextBox* m_box;
+    QPointer<QObject> m_boxAlive; // null once the box's wrapper has gone
 };
 
 TextBox::TextBox(QWidget* parent, const std::string& text)

@@ -152,6 +152,7 @@ void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero_data()
     QTest::newRow("SIGTERM, no settings file: both off, written anyway")
         << SIGTERM << QByteArray() << full << DefaultSettings;
     QTest::newRow("SIGINT, no settings file") << SIGINT << QByteArray() << full << DefaultSettings;
+    QTest::newRow("SIGHUP, no settings file") << SIGHUP << QByteArray() << full << DefaultSettings;
     QTest::newRow("SIGTERM, AutoRounding=-1 is read, used and written back")
         << SIGTERM << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n")
         << QStringLiteral(".0167") << QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n");
