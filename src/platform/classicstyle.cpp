@@ -1,5 +1,6 @@
 #include "platform/classicstyle.h"
 
+#include "platform/accessibility.h"
 #include "platform/deferredicon.h"
 #include "platform/fonts.h"
 
@@ -108,6 +109,7 @@ void installClassicLook()
 {
     QApplication::setStyle(new ClassicStyle);
     registerFontSubstitutes();
+    installAccessibility();
 }
 
 } // namespace mnsx::platform

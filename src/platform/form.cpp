@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include "platform/accessibility.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -53,15 +54,20 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
     m_window = window;
     m_frame = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    Qt::WindowFlags flags =
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (design.minimizeBox)
+    // The size is fixed, so no window offers a maximise box; the customize hint makes
+    // the window manager leave out what is not asked for.
+    Qt::WindowFlags flags = (design.dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (design.minimizeBox && !design.dialog)
         flags |= Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);
     window->setWindowTitle(fromAnsi(design.caption));
     window->setFont(design.font);
+    if (design.dialog)
+        window->setProperty("mnsxDialog", true);
 
-    m_client = new QWidget(window);
+    m_client = new ClientArea(window);
     m_client->setFixedSize(toPixels(design.clientWidth), toPixels(design.clientHeight));
     if (design.background) {
         QPalette palette = m_client->palette();
@@ -90,6 +96,21 @@ QWidget* Form::window() const
 {
     return m_frame.data();
 }
+QWidget* Form::client() const
+{
+    return m_client;
+}
+
+void Form::setOwner(QWidget* owner)
+{
+    m_owner = owner;
+}
+
+void Form::setReadingOrder(const QList<QWidget*>& controls)
+{
+    m_client->setReadingOrder(controls);
+}
+
 QMenuBar* Form::menuBar() const
 {
     return m_window ? m_window->menuBar() : nullptr;
@@ -162,6 +183,10 @@ void Form::showModal()
     QEventLoop loop;
     connect(this, &Form::closed, &loop, &QEventLoop::quit);
     m_window->setWindowModality(Qt::ApplicationModal);
+    if (m_owner) {
+        (void)m_window->winId();
+        m_window->windowHandle()->setTransientParent(m_owner->window()->windowHandle());
+    }
     m_window->show();
     m_window->activateWindow();
     loop.exec(QEventLoop::DialogExec);

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace mnsx::platform {
 
+class ClientArea;
+
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 // A top-level window with a client area of a fixed size in twips, where controls are
@@ -36,6 +38,9 @@ public:
         bool menuBar = false;
         bool keyPreview = false;
         bool minimizeBox = true;
+        // A window that belongs to another while it is open (What's New): a dialog to
+        // the window manager and to a screen reader, with neither minimise nor maximise.
+        bool dialog = false;
         std::optional<QColor> background;
     };
 
@@ -43,7 +48,7 @@ public:
     ~Form() override;
 
     QWidget* window() const;
-    QWidget* client() const { return m_client; }
+    QWidget* client() const;
     QMenuBar* menuBar() const;
     const QFont& font() const { return m_font; }
 
@@ -69,6 +74,13 @@ public:
     WindowState windowState() const;
     void setWindowState(WindowState state);
 
+    // The window this one belongs to while it is shown modally: the window manager
+    // keeps it above its owner and minimises it with it.
+    void setOwner(QWidget* owner);
+
+    // The order in which a screen reader meets the client area's controls.
+    void setReadingOrder(const QList<QWidget*>& controls);
+
     std::function<void()> resizeHandler;
     std::function<void(int keyCode, int shift)> keyDownHandler;
     std::function<void()> unloadHandler;
@@ -89,7 +101,8 @@ private:
     // is undefined once ~QMainWindow has run and the children are being deleted (an
     // event filter may ask for the window then); QWidget is still what the object is.
     QPointer<QWidget> m_frame;
-    QWidget* m_client = nullptr;
+    ClientArea* m_client = nullptr;
+    QPointer<QWidget> m_owner;
     QFont m_font;
     std::string m_caption;
 };

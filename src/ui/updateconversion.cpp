@@ -4,6 +4,16 @@
 
 namespace mnsx {
 
+namespace {
+// "Result in Kilometre"; a blank unit name (a category with too few units) names none.
+std::string inUnit(const char* what, const std::string& unitName)
+{
+    if (unitName.find_first_not_of(' ') == std::string::npos)
+        return what;
+    return std::string(what) + " in " + unitName;
+}
+} // namespace
+
 void MensurixForm::UpdateConversion()
 {
     auto& c = m_controls;
@@ -11,6 +21,10 @@ void MensurixForm::UpdateConversion()
     // when nothing can be computed for it.
     c.FromLabel->setCaption(m_catalogue.unitName(FromIndex, CurrentCategory));
     c.ToLabel->setCaption(m_catalogue.unitName(ToIndex, CurrentCategory));
+    // A screen reader hears the result as its text; what it is, and in which unit, is
+    // told beside it.
+    c.FromAmt->setAccessibleDescription(inUnit("Amount", c.FromLabel->caption()));
+    c.ToAmt->setAccessibleDescription(inUnit("Result", c.ToLabel->caption()));
 
     ConversionInput input;
     input.category = CurrentCategory;

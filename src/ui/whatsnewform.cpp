@@ -1,29 +1,33 @@
 #include "ui/whatsnewform.h"
 
 #include "app/centring.h"
-#include "app/mensurixform.h"
 #include "platform/fonts.h"
 #include "platform/keys.h"
 #include "ui/whatsnewtext.h"
 
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace mnsx {
 
 namespace {
 constexpr platform::TwipsRect OkButton{3120, 5040, 975, 375};
-}
+constexpr int ClientWidth = 7065;
+} // namespace
 
-WhatsNewForm::WhatsNewForm()
+WhatsNewForm::WhatsNewForm(QWidget* owner)
 {
     platform::Form::Design window;
     window.caption = "What's New for Mensurix 5.01";
-    window.clientWidth = 7065;
+    window.clientWidth = ClientWidth;
     window.clientHeight = 5580;
     window.font = platform::classicFont(8.25, true);
     window.keyPreview = true;
     window.minimizeBox = false;
+    window.dialog = true;
     m_form = std::make_unique<platform::Form>(window);
+    m_form->setOwner(owner);
     m_form->window()->setObjectName(QStringLiteral("WhatsNewForm"));
     m_form->keyDownHandler = [this](int key, int shift) { Form_KeyDown(key, shift); };
 
@@ -46,6 +50,27 @@ WhatsNewForm::WhatsNewForm()
     m_command1->setGeometry(platform::toPixels(OkButton));
     m_command1->setDefault(true);
     QObject::connect(m_command1, &QPushButton::clicked, m_command1, [this] { Command1_Click(); });
+    setReadingOrder();
+}
+
+void WhatsNewForm::setReadingOrder()
+{
+    // As the eye reads the two columns: the left one top to bottom, then the right one,
+    // each heading before its changes; OK last.
+    std::array<size_t, Entries> order{};
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    auto place = [](size_t i) {
+        const auto& entry = whatsnew::Entries[i];
+        return std::pair{entry.headingLeft >= ClientWidth / 2, entry.headingTop};
+    };
+    std::sort(order.begin(), order.end(),
+              [&place](size_t a, size_t b) { return place(a) < place(b); });
+    QList<QWidget*> reading;
+    for (size_t i : order)
+        reading << m_label1[i]->widget() << m_label2[i]->widget();
+    reading << m_command1;
+    m_form->setReadingOrder(reading);
 }
 
 void WhatsNewForm::showModal()
@@ -69,12 +94,6 @@ void WhatsNewForm::Form_KeyDown(int keyCode, int)
 void WhatsNewForm::Command1_Click()
 {
     m_form->unload();
-}
-
-void MensurixForm::WhatsNew_Click()
-{
-    WhatsNewForm whatsNew;
-    whatsNew.showModal();
 }
 
 } // namespace mnsx
