@@ -99,6 +99,7 @@ private:
     void addLinkItems();
     void startLink();
     void centre();
+    std::string showWhatWasRead();
     RoundingOptions roundingOptions() const;
     std::string iniPath() const;
 

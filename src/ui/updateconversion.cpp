@@ -1,6 +1,8 @@
 // The one routine every change ends in.
 
 #include "app/mensurixform.h"
+#include "conversion/numberreader.h"
+#include "conversion/rendering.h"
 
 namespace mnsx {
 
@@ -14,6 +16,21 @@ std::string inUnit(const char* what, const std::string& unitName)
 }
 } // namespace
 
+// The reader takes the number at the start of the amount and ignores the rest ("1,5"
+// reads as 1): the amount box says so when it happens.
+// Gives the number read, in full precision, when part of the text was not read; empty
+// when the whole text was.
+std::string MensurixForm::showWhatWasRead()
+{
+    platform::TextBox& amount = *m_controls.FromAmt;
+    const std::string& text = amount.text();
+    std::string read;
+    if (numberLength(text) != text.size())
+        read = renderFull(readNumber(text).value_or(0.0));
+    amount.setUnreadCue(!read.empty(), "Read as " + read);
+    return read;
+}
+
 void MensurixForm::UpdateConversion()
 {
     auto& c = m_controls;
@@ -23,7 +40,11 @@ void MensurixForm::UpdateConversion()
     c.ToLabel->setCaption(m_catalogue.unitName(ToIndex, CurrentCategory));
     // A screen reader hears the result as its text; what it is, and in which unit, is
     // told beside it.
-    c.FromAmt->setAccessibleDescription(inUnit("Amount", c.FromLabel->caption()));
+    const std::string read = showWhatWasRead();
+    std::string amountDescription = inUnit("Amount", c.FromLabel->caption());
+    if (!read.empty())
+        amountDescription += ", read as " + read;
+    c.FromAmt->setAccessibleDescription(amountDescription);
     c.ToAmt->setAccessibleDescription(inUnit("Result", c.ToLabel->caption()));
 
     ConversionInput input;
