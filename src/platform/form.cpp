@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/accessibility.h"
+#include "platform/frameextents.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -127,35 +128,47 @@ void Form::setCaption(const std::string& caption)
 
 void Form::move(double left, double top)
 {
-    if (m_window)
-        m_window->move(toPixels(left), toPixels(top));
+    if (!m_window)
+        return;
+    // Before its first showing Qt places a window by its client area; the frame the
+    // window manager will add is what outerFrame() asked for.
+    QPoint place(toPixels(left), toPixels(top));
+    if (m_window->frameGeometry() == m_window->geometry())
+        place += QPoint(m_expectedFrame.left(), m_expectedFrame.top());
+    m_window->move(place);
 }
 
-namespace {
 // A window that has never been shown has no platform window yet, and so no frame:
 // its frame geometry would be the bare client and menu bar. Creating the (still
-// hidden) platform window gives the frame whatever margins the platform can tell.
-QRect outerFrame(QMainWindow& window)
+// hidden) platform window gives the frame whatever margins the platform can tell; on
+// X11 the window manager is asked what frame it will add.
+QRect Form::outerFrame() const
 {
-    window.ensurePolished();
-    window.adjustSize();
-    (void)window.winId();
-    return window.frameGeometry();
+    m_window->ensurePolished();
+    m_window->adjustSize();
+    (void)m_window->winId();
+    const QRect frame = m_window->frameGeometry();
+    if (frame != m_window->geometry() || m_window->isVisible())
+        return frame;
+    if (!m_frameAsked) {
+        m_expectedFrame = requestFrameExtents(m_window->windowHandle());
+        m_frameAsked = true;
+    }
+    return frame.marginsAdded(m_expectedFrame);
 }
-} // namespace
 
 int Form::outerWidth() const
 {
     if (!m_window)
         return 0;
-    return toTwips(outerFrame(*m_window).width());
+    return toTwips(outerFrame().width());
 }
 
 int Form::outerHeight() const
 {
     if (!m_window)
         return 0;
-    return toTwips(outerFrame(*m_window).height());
+    return toTwips(outerFrame().height());
 }
 
 int Form::screenWidth()

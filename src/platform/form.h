@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -95,6 +96,7 @@ private:
     class Window;
     friend class Window;
     void windowClosing();
+    QRect outerFrame() const;
 
     QPointer<QMainWindow> m_window;
     // The same window, for window(): reading a QPointer<QMainWindow> casts down, which
@@ -103,6 +105,9 @@ private:
     QPointer<QWidget> m_frame;
     ClientArea* m_client = nullptr;
     QPointer<QWidget> m_owner;
+    // The frame the window manager said it will add, asked once before the first show.
+    mutable QMargins m_expectedFrame;
+    mutable bool m_frameAsked = false;
     QFont m_font;
     std::string m_caption;
 };
