@@ -5,9 +5,14 @@
 #include "appfixture.h"
 #include "windowtestcase.h"
 
+#include "app/splashform.h"
+#include "platform/colours.h"
+#include "ui/whatsnewform.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -41,6 +46,66 @@ int cuePixels(QLineEdit* edit)
             count += image.pixel(x, y) == mark ? 1 : 0;
     }
     return count;
+}
+
+// The "darker" colour scheme of the desktop's Qt settings tool: light text on a
+// near-black window.
+QPalette darkPalette()
+{
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, QColor(0xff, 0xff, 0xff));
+    palette.setColor(QPalette::Window, QColor(0x22, 0x20, 0x20));
+    palette.setColor(QPalette::Base, QColor(0x3d, 0x3d, 0x3d));
+    palette.setColor(QPalette::Text, QColor(0xff, 0xff, 0xff));
+    palette.setColor(QPalette::Button, QColor(0x42, 0x42, 0x45));
+    palette.setColor(QPalette::ButtonText, QColor(0xff, 0xff, 0xff));
+    palette.setColor(QPalette::Light, QColor(0x97, 0x97, 0x97));
+    palette.setColor(QPalette::Dark, QColor(0x30, 0x2f, 0x2e));
+    palette.setColor(QPalette::Highlight, QColor(0x12, 0x60, 0x8a));
+    palette.setColor(QPalette::HighlightedText, QColor(0xf9, 0xf9, 0xf9));
+    return palette;
+}
+
+// The application's palette for as long as it lives.
+class PaletteInUse {
+public:
+    explicit PaletteInUse(const QPalette& palette) : m_before(QApplication::palette())
+    {
+        QApplication::setPalette(palette);
+    }
+    ~PaletteInUse() { QApplication::setPalette(m_before); }
+
+private:
+    QPalette m_before;
+};
+
+QColor textOf(QLabel* label)
+{
+    return label->palette().color(QPalette::WindowText);
+}
+
+// What a label's text lands on: its own fill, or its window's background.
+QColor backgroundOf(QLabel* label)
+{
+    const QWidget* under = label->autoFillBackground() ? label : label->parentWidget();
+    while (under->parentWidget() && !under->autoFillBackground())
+        under = under->parentWidget();
+    return under->palette().color(QPalette::Window);
+}
+
+// Every label of a window whose text would be hard to read.
+QStringList unreadableLabels(QWidget* window)
+{
+    QStringList faults;
+    for (QLabel* label : window->findChildren<QLabel*>()) {
+        const double ratio = mnsx::platform::contrastRatio(textOf(label), backgroundOf(label));
+        if (ratio < mnsx::platform::ReadableContrast)
+            faults << QStringLiteral("%1: %2 on %3 (%4:1)")
+                          .arg(label->text().left(20), textOf(label).name(),
+                               backgroundOf(label).name())
+                          .arg(ratio, 0, 'f', 2);
+    }
+    return faults;
 }
 
 } // namespace
@@ -160,6 +225,42 @@ private slots:
         QTest::keyClick(volume, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(form->CurrentCategory), category);
         QCOMPARE(volume->font().bold(), category == 3);
+    }
+
+    // The unit names are black as designed where black reads well, and take the
+    // palette's own text colour on a dark window; every window is checked the same way.
+    void fixedColoursStayReadable_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light palette") << false;
+        QTest::newRow("dark palette") << true;
+    }
+    void fixedColoursStayReadable()
+    {
+        QFETCH(bool, dark);
+        const PaletteInUse palette(dark ? darkPalette() : QApplication::palette());
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        for (const auto* unitName :
+             {form->controls().FromLabel.get(), form->controls().ToLabel.get()}) {
+            auto* label = qobject_cast<QLabel*>(unitName->widget());
+            QCOMPARE(textOf(label), dark ? QColor(0xff, 0xff, 0xff) : QColor(0, 0, 0));
+        }
+        QStringList faults = unreadableLabels(form->form().window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        MNSXStartup splash;
+        auto* loading = qobject_cast<QLabel*>(splash.label1().widget());
+        // Blue on light grey, both fixed, reads at 4.7:1 on any palette.
+        QCOMPARE(textOf(loading), QColor(0, 0, 255));
+        QCOMPARE(backgroundOf(loading), QColor(192, 192, 192));
+        faults = unreadableLabels(splash.form().window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        WhatsNewForm whatsNew;
+        faults = unreadableLabels(whatsNew.form().window());
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
     }
 
     // What a reader is told: the selected button is checked, and a change says so.
