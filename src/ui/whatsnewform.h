@@ -32,6 +32,8 @@ public:
     QPushButton* okButton() const { return m_command1; }
 
 private:
+    static std::array<size_t, Entries> columnOrder();
+    void flowColumns();
     void setReadingOrder();
 
     std::unique_ptr<platform::Form> m_form;
