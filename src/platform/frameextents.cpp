@@ -19,7 +19,7 @@ namespace {
 
 // The window manager answers between its own events; on a loaded machine that can take
 // a while, but a window must not wait long to come up for a frame it may never get.
-constexpr auto AnswerWait = std::chrono::milliseconds(250);
+constexpr auto AnswerWait = std::chrono::milliseconds(100);
 constexpr auto PollInterval = std::chrono::microseconds(500);
 
 struct FreeReply {
