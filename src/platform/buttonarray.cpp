@@ -4,7 +4,6 @@
 #include "platform/text.h"
 
 #include <QKeyEvent>
-
 #include <QPushButton>
 
 namespace mnsx::platform {

@@ -55,8 +55,8 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
     m_window = window;
     m_frame = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    // The size is fixed, so no window offers a maximise box; the customize hint makes
-    // the window manager leave out what is not asked for.
+    // The size is fixed, so no window asks for a maximise box; the customize hint tells
+    // the window manager that what is not asked for is not wanted.
     Qt::WindowFlags flags = (design.dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
                             Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                             Qt::WindowCloseButtonHint;
@@ -97,6 +97,7 @@ QWidget* Form::window() const
 {
     return m_frame.data();
 }
+
 QWidget* Form::client() const
 {
     return m_client;
