@@ -81,6 +81,9 @@ void MensurixForm::createControls()
     c.ToAmt->setAlignment(Label::Alignment::Centre);
     c.ToAmt->setBorder(true);
     c.Label2->setMnemonicTarget(c.From->widget());
+    c.FromAmt->setAccessibleName("Amount");
+    c.From->setAccessibleName("From");
+    c.Too->setAccessibleName("To");
 
     c.CVButton = std::make_unique<platform::ButtonArray>(client);
     const QFont regular = platform::classicFont(design::WindowFontPoints, false);
@@ -127,7 +130,11 @@ void MensurixForm::setTabOrder()
 {
     // Labels hold tab places but never take the focus, so the keyboard order is the
     // amount box, the two lists and the category buttons, wrapping to the amount box.
+    // A screen reader meets every control in the full tab order.
     auto& c = m_controls;
+    QList<QWidget*> reading{c.FromLabel->widget(), c.FromAmt->widget(), c.ToLabel->widget(),
+                            c.ToAmt->widget(),     c.Label2->widget(),  c.From->widget(),
+                            c.Label1->widget(),    c.Too->widget()};
     QWidget* previous = c.FromAmt->widget();
     for (QWidget* next : {c.From->widget(), c.Too->widget()}) {
         QWidget::setTabOrder(previous, next);
@@ -138,7 +145,9 @@ void MensurixForm::setTabOrder()
             continue;
         QWidget::setTabOrder(previous, (*c.CVButton)[i].widget());
         previous = (*c.CVButton)[i].widget();
+        reading.append(previous);
     }
+    m_form->setReadingOrder(reading);
 }
 
 void MensurixForm::bindHandlers()

@@ -101,6 +101,7 @@ private:
     void addLinkItems();
     void startLink();
     void centre();
+    std::string showWhatWasRead();
     RoundingOptions roundingOptions() const;
 
     // ButtonColumnHost: the catalogue places the category buttons through these.

@@ -40,6 +40,7 @@ MNSXStartup::MNSXStartup()
     m_label1->setTextColour(QColor(0, 0, 255));
     m_label1->setBackColour(LightGrey);
     m_label1->setAlignment(platform::Label::Alignment::Centre);
+    m_label1->setGrowToText(true); // a wider stand-in face wraps the text, never cuts it
     m_label1->setVisible(false);
 }
 

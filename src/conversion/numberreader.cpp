@@ -320,4 +320,60 @@ std::optional<std::int16_t> readWholeNumber(std::string_view text)
     return static_cast<std::int16_t>(rounded);
 }
 
+std::size_t numberLength(std::string_view text)
+{
+    // The same grammar as readNumber, followed for where it stops rather than for the
+    // value (which readNumber finds); the number ends after its last digit.
+    std::size_t i = 0;
+    auto next = [&text, &i] {
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
+            ++i;
+        return i < text.size() ? text[i] : '\0';
+    };
+    std::size_t end = 0;
+    auto digits = [&](auto isDigitOf) {
+        bool any = false;
+        while (isDigitOf(next())) {
+            ++i;
+            end = i;
+            any = true;
+        }
+        return any;
+    };
+    if (next() == '&') {
+        ++i;
+        const char kind = next();
+        if (kind == 'H' || kind == 'h') {
+            ++i;
+            digits([](char c) { return hexDigitValue(c) >= 0; });
+        } else if (kind == 'O' || kind == 'o') {
+            ++i;
+            digits([](char c) { return octalDigitValue(c) >= 0; });
+        }
+    } else {
+        if (const char c = next(); c == '+' || c == '-')
+            ++i;
+        bool mantissa = digits(isDigit);
+        if (next() == '.') {
+            ++i;
+            if (mantissa)
+                end = i;
+            mantissa = digits(isDigit) || mantissa;
+        }
+        if (mantissa) {
+            if (const char e = next(); e == 'E' || e == 'e' || e == 'D' || e == 'd') {
+                ++i;
+                if (const char s = next(); s == '+' || s == '-')
+                    ++i;
+                digits(isDigit);
+            }
+        }
+    }
+    if (end == 0) // no number: a text of blanks alone is read whole, anything else not
+        return text.find_first_not_of(" \t\n") == std::string_view::npos ? text.size() : 0;
+    i = end;
+    next(); // the blanks after the number are read with it
+    return i;
+}
+
 } // namespace mnsx

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -20,6 +21,12 @@ namespace mnsx {
 // number beyond the range of a double, reported as std::nullopt. A number too small to
 // hold reads as 0 (or the nearest subnormal), which is no failure.
 std::optional<double> readNumber(std::string_view text);
+
+// How much of text the reader takes: the length of the beginning that holds the number
+// read, with the blanks, tabs and line feeds around it and inside it. text.size() when
+// the whole text was read; 0 when it holds no number (no digit where the reader looks).
+// An exponent letter or a prefix without digits after it is not part of the number.
+std::size_t numberLength(std::string_view text);
 
 // A link label's text read as a whole number: the number reader, then rounding to the
 // nearest integer with halves going to the even neighbour. Fails when the reader fails

@@ -1,15 +1,39 @@
 #include "platform/buttonarray.h"
 
+#include "platform/accessibility.h"
 #include "platform/text.h"
 
+#include <QKeyEvent>
 #include <QPushButton>
 
 namespace mnsx::platform {
 
+namespace {
+// Enter presses the focused push button, as the space bar does, whether or not the
+// button is the window's default.
+class PushButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+            (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            click();
+            return;
+        }
+        QPushButton::keyPressEvent(event);
+    }
+};
+} // namespace
+
 CommandButton::CommandButton(QWidget* parent, const std::string& caption)
-    : m_button(new QPushButton(parent)), m_caption(caption)
+    : m_button(new PushButton(parent)), m_caption(caption)
 {
     m_button->setAutoDefault(false);
+    // Bold marks the selected button of the array: a reader is told it is checked.
+    m_button->setProperty("mnsxToggle", true);
     m_button->setText(fromAnsi(caption));
 }
 
@@ -31,9 +55,12 @@ bool CommandButton::isBold() const
 
 void CommandButton::setBold(bool bold)
 {
+    const bool changed = m_button->font().bold() != bold;
     QFont font = m_button->font();
     font.setBold(bold);
     m_button->setFont(font);
+    if (changed)
+        notifyCheckedChanged(m_button);
 }
 
 void CommandButton::bringToFront()

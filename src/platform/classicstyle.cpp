@@ -1,5 +1,6 @@
 #include "platform/classicstyle.h"
 
+#include "platform/accessibility.h"
 #include "platform/deferredicon.h"
 #include "platform/fonts.h"
 
@@ -108,6 +109,14 @@ void installClassicLook()
 {
     QApplication::setStyle(new ClassicStyle);
     registerFontSubstitutes();
+    // Drop-down menus and message boxes are windows of their own, which take the
+    // application's font (or the desktop's menu font) rather than their owner's: give
+    // them, and the menu bar, the windows' font, so they resolve to the same face.
+    const QFont windowFont = classicFont(WindowFontPoints, true);
+    QApplication::setFont(windowFont, "QMenuBar");
+    QApplication::setFont(windowFont, "QMenu");
+    QApplication::setFont(windowFont, "QMessageBox");
+    installAccessibility();
 }
 
 } // namespace mnsx::platform

@@ -22,7 +22,8 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// The application's look: the classic style and the classic face's substitutes. Call
+// The application's look: the classic style, the classic face's substitutes and what
+// a screen reader is told of the windows (accessibility.h). Call
 // once, after the QApplication is made and before the first window.
 void installClassicLook();
 

@@ -1,5 +1,7 @@
 #include "platform/control.h"
 
+#include "platform/text.h"
+
 #include <QWidget>
 
 namespace mnsx::platform {
@@ -26,6 +28,19 @@ void Control::setVisible(bool visible)
 {
     m_visible = visible;
     widget()->setVisible(visible);
+}
+
+void Control::setAccessibleName(const std::string& name)
+{
+    widget()->setAccessibleName(fromAnsi(name));
+}
+
+void Control::setAccessibleDescription(const std::string& description)
+{
+    // Kept current by the program: only a change tells a listening reader anything.
+    const QString text = fromAnsi(description);
+    if (widget()->accessibleDescription() != text)
+        widget()->setAccessibleDescription(text);
 }
 
 void Control::repaintNow()

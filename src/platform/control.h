@@ -24,6 +24,10 @@ public:
     void setFont(const QFont& font);
     bool isVisible() const { return m_visible; }
     void setVisible(bool visible);
+    // What a screen reader calls the control and tells about it, where its own text
+    // does not say it (a text box, a list, a result). Window-1252 texts.
+    void setAccessibleName(const std::string& name);
+    void setAccessibleDescription(const std::string& description);
     // Paints the control now instead of at the next idle moment.
     void repaintNow();
 

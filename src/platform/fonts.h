@@ -5,6 +5,8 @@
 namespace mnsx::platform {
 
 inline constexpr const char* ClassicFace = "MS Sans Serif";
+// A window's own font is the classic face at this size, bold.
+inline constexpr double WindowFontPoints = 8.25;
 
 // A font asked for by its face and sized in pixels at 96 dots per inch
 // (points x 96 / 72), so 8.25 points is 11 pixels whatever the screen claims.

@@ -1,5 +1,7 @@
 #include "platform/form.h"
 
+#include "platform/accessibility.h"
+#include "platform/frameextents.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -49,15 +51,20 @@ Form::Form(const Design& design) : m_font(design.font), m_caption(design.caption
     m_window = window;
     m_frame = window;
     window->setAttribute(Qt::WA_DeleteOnClose);
-    Qt::WindowFlags flags =
-        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-    if (design.minimizeBox)
+    // The size is fixed, so no window asks for a maximise box; the customize hint tells
+    // the window manager that what is not asked for is not wanted.
+    Qt::WindowFlags flags = (design.dialog ? Qt::Dialog : Qt::Window) | Qt::CustomizeWindowHint |
+                            Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowCloseButtonHint;
+    if (design.minimizeBox && !design.dialog)
         flags |= Qt::WindowMinimizeButtonHint;
     window->setWindowFlags(flags);
     window->setWindowTitle(fromAnsi(design.caption));
     window->setFont(design.font);
+    if (design.dialog)
+        window->setProperty("mnsxDialog", true);
 
-    m_client = new QWidget(window);
+    m_client = new ClientArea(window);
     m_client->setFixedSize(toPixels(design.clientWidth), toPixels(design.clientHeight));
     if (design.background) {
         QPalette palette = m_client->palette();
@@ -93,6 +100,22 @@ QWidget* Form::window() const
 {
     return m_frame.data();
 }
+
+QWidget* Form::client() const
+{
+    return m_client;
+}
+
+void Form::setOwner(QWidget* owner)
+{
+    m_owner = owner;
+}
+
+void Form::setReadingOrder(const QList<QWidget*>& controls)
+{
+    m_client->setReadingOrder(controls);
+}
+
 QMenuBar* Form::menuBar() const
 {
     return m_window ? m_window->menuBar() : nullptr;
@@ -109,35 +132,47 @@ void Form::setCaption(const std::string& caption)
 
 void Form::move(double left, double top)
 {
-    if (m_window)
-        m_window->move(toPixels(left), toPixels(top));
+    if (!m_window)
+        return;
+    // Before its first showing Qt places a window by its client area; the frame the
+    // window manager will add is what outerFrame() asked for.
+    QPoint place(toPixels(left), toPixels(top));
+    if (m_window->frameGeometry() == m_window->geometry())
+        place += QPoint(m_expectedFrame.left(), m_expectedFrame.top());
+    m_window->move(place);
 }
 
-namespace {
 // A window that has never been shown has no platform window yet, and so no frame:
 // its frame geometry would be the bare client and menu bar. Creating the (still
-// hidden) platform window gives the frame whatever margins the platform can tell.
-QRect outerFrame(QMainWindow& window)
+// hidden) platform window gives the frame whatever margins the platform can tell; on
+// X11 the window manager is asked what frame it will add.
+QRect Form::outerFrame() const
 {
-    window.ensurePolished();
-    window.adjustSize();
-    (void)window.winId();
-    return window.frameGeometry();
+    m_window->ensurePolished();
+    m_window->adjustSize();
+    (void)m_window->winId();
+    const QRect frame = m_window->frameGeometry();
+    if (frame != m_window->geometry() || m_window->isVisible())
+        return frame;
+    if (!m_frameAsked) {
+        m_expectedFrame = requestFrameExtents(m_window->windowHandle());
+        m_frameAsked = true;
+    }
+    return frame.marginsAdded(m_expectedFrame);
 }
-} // namespace
 
 int Form::outerWidth() const
 {
     if (!m_window)
         return 0;
-    return toTwips(outerFrame(*m_window).width());
+    return toTwips(outerFrame().width());
 }
 
 int Form::outerHeight() const
 {
     if (!m_window)
         return 0;
-    return toTwips(outerFrame(*m_window).height());
+    return toTwips(outerFrame().height());
 }
 
 int Form::screenWidth()
@@ -165,6 +200,10 @@ void Form::showModal()
     QEventLoop loop;
     connect(this, &Form::closed, &loop, &QEventLoop::quit);
     m_window->setWindowModality(Qt::ApplicationModal);
+    if (m_owner) {
+        (void)m_window->winId();
+        m_window->windowHandle()->setTransientParent(m_owner->window()->windowHandle());
+    }
     m_window->show();
     m_window->activateWindow();
     loop.exec(QEventLoop::DialogExec);

@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -17,6 +18,8 @@ class QMenuBar;
 class QWidget;
 
 namespace mnsx::platform {
+
+class ClientArea;
 
 enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
@@ -36,6 +39,9 @@ public:
         bool menuBar = false;
         bool keyPreview = false;
         bool minimizeBox = true;
+        // A window that belongs to another while it is open (What's New): a dialog to
+        // the window manager and to a screen reader, with neither minimise nor maximise.
+        bool dialog = false;
         std::optional<QColor> background;
     };
 
@@ -43,7 +49,7 @@ public:
     ~Form() override;
 
     QWidget* window() const;
-    QWidget* client() const { return m_client; }
+    QWidget* client() const;
     QMenuBar* menuBar() const;
     const QFont& font() const { return m_font; }
 
@@ -76,6 +82,13 @@ public:
     WindowState windowState() const;
     void setWindowState(WindowState state);
 
+    // The window this one belongs to while it is shown modally: the window manager
+    // keeps it above its owner and minimises it with it.
+    void setOwner(QWidget* owner);
+
+    // The order in which a screen reader meets the client area's controls.
+    void setReadingOrder(const QList<QWidget*>& controls);
+
     std::function<void()> resizeHandler;
     std::function<void(int keyCode, int shift)> keyDownHandler;
     std::function<void()> unloadHandler;
@@ -90,13 +103,18 @@ private:
     class Window;
     friend class Window;
     void windowClosing();
+    QRect outerFrame() const;
 
     QPointer<QMainWindow> m_window;
     // The same window, for window(): reading a QPointer<QMainWindow> casts down, which
     // is undefined once ~QMainWindow has run and the children are being deleted (an
     // event filter may ask for the window then); QWidget is still what the object is.
     QPointer<QWidget> m_frame;
-    QWidget* m_client = nullptr;
+    ClientArea* m_client = nullptr;
+    QPointer<QWidget> m_owner;
+    // The frame the window manager said it will add, asked once before the first show.
+    mutable QMargins m_expectedFrame;
+    mutable bool m_frameAsked = false;
     QFont m_font;
     std::string m_caption;
 };

@@ -1,5 +1,6 @@
 #include "platform/label.h"
 
+#include "platform/colours.h"
 #include "platform/text.h"
 
 #include <QLabel>
@@ -97,17 +98,34 @@ void Label::setBorder(bool singleLine)
 
 void Label::setTextColour(const QColor& colour)
 {
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    m_label->setPalette(palette);
+    m_textColour = colour;
+    applyColours();
 }
 
 void Label::setBackColour(const QColor& colour)
 {
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::Window, colour);
-    m_label->setPalette(palette);
+    m_backColour = colour;
     m_label->setAutoFillBackground(true);
+    applyColours();
+}
+
+void Label::applyColours()
+{
+    if (!m_textColour && !m_backColour)
+        return;
+    // The palette the label would have of its own: its window's.
+    const QWidget* parent = m_label->parentWidget();
+    const QPalette inherited = parent ? parent->palette() : QPalette();
+    QPalette palette = m_label->palette();
+    const QColor background = m_backColour ? *m_backColour : inherited.color(QPalette::Window);
+    if (m_backColour)
+        palette.setColor(QPalette::Window, *m_backColour);
+    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
+        const QColor own = inherited.color(group, QPalette::WindowText);
+        palette.setColor(group, QPalette::WindowText,
+                         m_textColour ? readableText(*m_textColour, background, own) : own);
+    }
+    m_label->setPalette(palette);
 }
 
 void Label::setWordWrap(bool wrap)

@@ -4,6 +4,8 @@
 
 #include <QColor>
 
+#include <optional>
+
 class QLabel;
 
 namespace mnsx::platform {
@@ -22,6 +24,10 @@ public:
 
     void setAlignment(Alignment alignment);
     void setBorder(bool singleLine);
+    // A colour fixed by the design. The text keeps it wherever it is readable on the
+    // background it lands on; on one where it would not be (under a dark palette, say),
+    // the text takes the palette's own text colour. Decided when set, from the palette
+    // the window has then.
     void setTextColour(const QColor& colour);
     void setBackColour(const QColor& colour);
     void setWordWrap(bool wrap);
@@ -37,12 +43,15 @@ public:
 
 private:
     void showCaption();
+    void applyColours();
     void fitToContent() override;
 
     QLabel* m_label;
     std::string m_caption;
     bool m_hasTarget = false;
     bool m_growToText = false;
+    std::optional<QColor> m_textColour;
+    std::optional<QColor> m_backColour;
 };
 
 } // namespace mnsx::platform

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QPainter>
 
 namespace mnsx::platform {
 
@@ -41,6 +42,22 @@ protected:
             return;
         }
         QLineEdit::keyPressEvent(event);
+    }
+    void paintEvent(QPaintEvent* event) override
+    {
+        QLineEdit::paintEvent(event);
+        if (!m_box.hasUnreadCue())
+            return;
+        // A small flag in the top right corner, inside the border, as a spreadsheet
+        // marks a cell with a note; its tip tells the note.
+        QPainter painter(this);
+        const QRect inside = rect().adjusted(2, 2, -2, -2);
+        const int size = std::max(4, inside.height() / 3);
+        const QPoint corner = inside.topRight() + QPoint(1, 0);
+        const QPolygon flag{corner, corner - QPoint(size, 0), corner + QPoint(0, size)};
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(palette().color(QPalette::Highlight));
+        painter.drawPolygon(flag);
     }
     void focusInEvent(QFocusEvent* event) override
     {
@@ -110,6 +127,16 @@ void TextBox::setSelection(int start, int length)
         m_edit->setSelection(start, length);
     else
         m_edit->setCursorPosition(start);
+}
+
+void TextBox::setUnreadCue(bool shown, const std::string& tip)
+{
+    const QString tipText = shown ? fromAnsi(tip) : QString();
+    if (shown == m_unreadCue && m_edit->toolTip() == tipText)
+        return;
+    m_unreadCue = shown;
+    m_edit->setToolTip(tipText);
+    m_edit->update();
 }
 
 void TextBox::setFocus()

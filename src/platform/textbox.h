@@ -23,6 +23,11 @@ public:
     void setSelection(int start, int length);
     void setFocus();
 
+    // A mark on the box that the reader stopped before the end of the text, with a
+    // tip that says what it read instead; the text itself is left as typed.
+    void setUnreadCue(bool shown, const std::string& tip);
+    bool hasUnreadCue() const { return m_unreadCue; }
+
     ChangeHandler changeHandler;
     ChangeHandler gotFocusHandler;
     TextObserver observer;
@@ -34,6 +39,7 @@ private:
 
     TextBoxEdit* m_edit;
     std::string m_text;
+    bool m_unreadCue = false;
 };
 
 } // namespace mnsx::platform

@@ -16,7 +16,8 @@ class WhatsNewForm {
 public:
     static constexpr int Entries = 7;
 
-    WhatsNewForm();
+    // owner: the window it belongs to while it is open (the main window).
+    explicit WhatsNewForm(QWidget* owner = nullptr);
 
     // Shows the window modally; returns when it has closed.
     void showModal();
@@ -31,6 +32,10 @@ public:
     QPushButton* okButton() const { return m_command1; }
 
 private:
+    static std::array<size_t, Entries> columnOrder();
+    void flowColumns();
+    void setReadingOrder();
+
     std::unique_ptr<platform::Form> m_form;
     std::array<std::unique_ptr<platform::Label>, Entries> m_label1;
     std::array<std::unique_ptr<platform::Label>, Entries> m_label2;
