@@ -46,7 +46,7 @@ protected:
     void paintEvent(QPaintEvent* event) override
     {
         QLineEdit::paintEvent(event);
-        if (!m_box.hasUnreadCue())
+        if (!m_boxAlive || !m_box->hasUnreadCue())
             return;
         // A small flag in the top right corner, inside the border, as a spreadsheet
         // marks a cell with a note; its tip tells the note.
