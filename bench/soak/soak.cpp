@@ -68,8 +68,8 @@ struct PrivateBus {
     bool start()
     {
         daemon.start(QStringLiteral("dbus-daemon"),
-                     {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                      QStringLiteral("--print-address")});
+                     {QStringLiteral("--config-file=" MNSX_PRIVATE_BUS_CONFIG),
+                      QStringLiteral("--nofork"), QStringLiteral("--print-address")});
         if (!daemon.waitForStarted(5000))
             return false;
         while (!daemon.canReadLine() && daemon.waitForReadyRead(5000)) {

@@ -34,8 +34,8 @@ bool PrivateBus::start()
 {
     m_daemon.setProcessChannelMode(QProcess::SeparateChannels);
     m_daemon.start(QStringLiteral("dbus-daemon"),
-                   {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                    QStringLiteral("--print-address")});
+                   {QStringLiteral("--config-file=" MNSX_PRIVATE_BUS_CONFIG),
+                    QStringLiteral("--nofork"), QStringLiteral("--print-address")});
     if (!m_daemon.waitForStarted(5000))
         return false;
     m_address = nextLine(m_daemon, 10000);
