@@ -120,11 +120,9 @@ void Label::applyColours()
     const QColor background = m_backColour ? *m_backColour : inherited.color(QPalette::Window);
     if (m_backColour)
         palette.setColor(QPalette::Window, *m_backColour);
-    for (const auto group : {QPalette::Active, QPalette::Inactive}) {
-        const QColor own = inherited.color(group, QPalette::WindowText);
-        palette.setColor(group, QPalette::WindowText,
-                         m_textColour ? readableText(*m_textColour, background, own) : own);
-    }
+    const QColor own = inherited.color(QPalette::WindowText);
+    palette.setColor(QPalette::WindowText,
+                     m_textColour ? readableText(*m_textColour, background, own) : own);
     m_label->setPalette(palette);
 }
 

@@ -17,6 +17,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <cmath>
+
 using namespace mnsx;
 using namespace mnsx::uitest;
 
@@ -225,6 +227,36 @@ private slots:
         QTest::keyClick(volume, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(int(form->CurrentCategory), category);
         QCOMPARE(volume->font().bold(), category == 3);
+    }
+
+    // Known ratios of the contrast formula for the web's accessibility guidelines.
+    void contrastRatios_data()
+    {
+        QTest::addColumn<QColor>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<double>("ratio");
+        QTest::newRow("black on white") << QColor(0, 0, 0) << QColor(255, 255, 255) << 21.0;
+        QTest::newRow("the same colour") << QColor(18, 96, 138) << QColor(18, 96, 138) << 1.0;
+        QTest::newRow("#767676 on white, just readable")
+            << QColor(0x76, 0x76, 0x76) << QColor(255, 255, 255) << 4.5422;
+        QTest::newRow("#808080 on white, not")
+            << QColor(0x80, 0x80, 0x80) << QColor(255, 255, 255) << 3.9494;
+        QTest::newRow("the splash's blue on its grey")
+            << QColor(0, 0, 255) << QColor(192, 192, 192) << 4.7227;
+        QTest::newRow("black on the dark scheme's window")
+            << QColor(0, 0, 0) << QColor(0x22, 0x20, 0x20) << 1.2955;
+        QTest::newRow("white on it")
+            << QColor(255, 255, 255) << QColor(0x22, 0x20, 0x20) << 16.2102;
+    }
+    void contrastRatios()
+    {
+        QFETCH(QColor, text);
+        QFETCH(QColor, background);
+        QFETCH(double, ratio);
+        QVERIFY2(std::abs(platform::contrastRatio(text, background) - ratio) < 0.0005,
+                 qPrintable(QString::number(platform::contrastRatio(text, background), 'f', 5)));
+        QCOMPARE(platform::contrastRatio(background, text),
+                 platform::contrastRatio(text, background));
     }
 
     // The unit names are black as designed where black reads well, and take the
