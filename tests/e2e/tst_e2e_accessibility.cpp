@@ -255,10 +255,8 @@ void E2eAccessibility::whatsNewIsADialogReadColumnByColumn()
     QVERIFY2(run.start(stage, &why), qPrintable(why));
     QVERIFY(focusWindow(stage, run.mainWindow().id));
     // Alt opens the menu bar on Edit, Left wraps round to What's New?, Return runs it.
-    for (const char* key : {"alt", "Left", "Return"}) {
-        QVERIFY(pressKeys(stage, {QLatin1String(key)}));
-        QTest::qWait(150);
-    }
+    QVERIFY(pressKeys(stage,
+                      {QStringLiteral("alt"), QStringLiteral("Left"), QStringLiteral("Return")}));
     const QString title = QStringLiteral("What's New for Mensurix 5.01");
     QList<XWindow> windows;
     QVERIFY(waitForWindows(

@@ -197,10 +197,8 @@ void E2eWindowManager::windowsAreCentredWithTheirFrames()
 
     // What's New: Alt opens the menu bar on Edit, Left wraps round to What's New?.
     QVERIFY(focusWindow(stage, main.id));
-    for (const char* key : {"alt", "Left", "Return"}) {
-        QVERIFY(pressKeys(stage, {QLatin1String(key)}));
-        QTest::qWait(150);
-    }
+    QVERIFY(pressKeys(stage,
+                      {QStringLiteral("alt"), QStringLiteral("Left"), QStringLiteral("Return")}));
     XWindow whatsNew;
     QVERIFY(waitForOne(stage, WhatsNewTitle, whatsNew));
     QCOMPARE(transientFor(stage, whatsNew.id), main.id);
