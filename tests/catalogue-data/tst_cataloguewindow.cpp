@@ -56,7 +56,7 @@ void TestCatalogueWindow::initTestCase()
     QVERIFY2(!standard.isEmpty(), qPrintable("cannot read " + standardDatPath()));
     m_catalogue = loadCatalogueBytes(standard);
     QVERIFY(m_catalogue);
-    m_folder.write(QStringLiteral("MNSX.DAT"), standard);
+    QVERIFY(m_folder.write(QStringLiteral("MNSX.DAT"), standard));
     m_form = startMainWindow(m_folder);
     QVERIFY(m_form);
     const QString family = QFontInfo(m_form->form().font()).family();

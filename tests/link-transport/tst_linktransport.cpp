@@ -3,6 +3,7 @@
 
 #include "fakewindow.h"
 #include "privatebus.h"
+#include "support/bytes.h"
 
 #include "platform/linksource.h"
 
@@ -20,6 +21,7 @@
 #include <memory>
 
 using mnsx::platform::LinkSource;
+using mnsx::test::bytes;
 
 namespace {
 
@@ -41,11 +43,6 @@ QList<const char*> clients()
         found << "gdbus";
     }
     return found;
-}
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
 }
 
 // What a client made of a call: the text of the reply or the name of the error.

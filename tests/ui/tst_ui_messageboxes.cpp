@@ -62,7 +62,8 @@ private slots:
         CatalogueTable table = seventeenCategories();
         while (table.size() < 31)
             table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
-        AppFolder folder(table);
+        AppFolder folder;
+        QVERIFY(folder.write("MNSX.DAT", test::DatWriter().catalogue(table).bytes()));
         MNSXStartup splash;
         QMessageBox::Icon seen = QMessageBox::NoIcon;
         bool shown = false;
