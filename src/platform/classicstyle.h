@@ -4,11 +4,15 @@
 
 namespace mnsx::platform {
 
-// The classic Windows look, as Qt's "Windows" style draws it: the program's own style,
-// so that whatever the program draws differently has one place to say so.
+// The classic Windows look, as Qt's "Windows" style draws it, with one difference of
+// cost only: a menu bar's overflow button gets its icon only when the icon is first
+// drawn.
 class ClassicStyle : public QProxyStyle {
 public:
     ClassicStyle();
+
+    QIcon standardIcon(StandardPixmap standardIcon, const QStyleOption* option = nullptr,
+                       const QWidget* widget = nullptr) const override;
 };
 
 // The application's look: the classic style and the classic face's substitutes. Call

@@ -1,15 +1,24 @@
-// The window as it is painted: the partial repaints that follow each change leave on
-// the screen exactly what a full repaint of the window draws.
+// The window as it is painted: the classic style's menu-bar overflow icon matches Qt's
+// own Windows style pixel for pixel, and the partial repaints that follow each change
+// leave on the screen exactly what a full repaint of the window draws.
 
 #include "appfixture.h"
+#include "platform/classicstyle.h"
 #include "windowtestcase.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <QTest>
+#include <QToolButton>
+
+#include <memory>
 
 using namespace mnsx;
 using namespace mnsx::uitest;
@@ -37,6 +46,74 @@ class TestPainting : public WindowTestCase {
     Q_OBJECT
 
 private slots:
+    void overflowIconAsTheWindowsStyleMakesIt_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<Qt::LayoutDirection>("direction");
+        QTest::newRow("menu bar") << int(QStyle::SP_ToolBarHorizontalExtensionButton)
+                                  << Qt::LeftToRight;
+        QTest::newRow("menu bar, right to left")
+            << int(QStyle::SP_ToolBarHorizontalExtensionButton) << Qt::RightToLeft;
+        QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton)
+                                  << Qt::LeftToRight;
+    }
+    void overflowIconAsTheWindowsStyleMakesIt()
+    {
+        QFETCH(int, which);
+        QFETCH(Qt::LayoutDirection, direction);
+        const auto pixmap = static_cast<QStyle::StandardPixmap>(which);
+        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+        platform::ClassicStyle classic;
+        QStyleOption option;
+        option.direction = direction;
+        const QIcon expected = windows->standardIcon(pixmap, &option);
+        const QIcon icon = classic.standardIcon(pixmap, &option);
+        QVERIFY(!expected.isNull());
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.availableSizes(), expected.availableSizes());
+        for (const QSize& size : expected.availableSizes())
+            QCOMPARE(icon.pixmap(size).toImage(), expected.pixmap(size).toImage());
+        // A copy held before the icon was first used draws the same.
+        const QIcon copy = classic.standardIcon(pixmap, &option);
+        const QIcon later = copy;
+        QCOMPARE(later.pixmap(16).toImage(), expected.pixmap(16).toImage());
+    }
+
+    void menuBarOverflowButtonAsTheWindowsStyleDrawsIt()
+    {
+        // A menu bar takes its overflow icon from the application's style when it is
+        // made: here the classic style's, made only when first drawn. Too narrow for
+        // its entries, the bar shows the button; it must draw as with the Windows
+        // style's icon, and the icon must be drawn at all.
+        QVERIFY(dynamic_cast<platform::ClassicStyle*>(QApplication::style()));
+        auto narrowBar = [] {
+            auto bar = std::make_unique<QMenuBar>();
+            for (const char* title : {"&Edit", "Optio&ns", "&About", "What's &New?"})
+                bar->addMenu(QString::fromLatin1(title));
+            bar->resize(60, 22);
+            return bar;
+        };
+        auto overflowOf = [](QMenuBar& bar) {
+            return bar.findChild<QToolButton*>(QStringLiteral("qt_menubar_ext_button"));
+        };
+        std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+
+        auto classic = narrowBar();
+        auto stock = narrowBar();
+        auto bare = narrowBar();
+        QToolButton* overflow = overflowOf(*classic);
+        QVERIFY(overflow);
+        QVERIFY(overflowOf(*stock) && overflowOf(*bare));
+        overflowOf(*stock)->setIcon(
+            windows->standardIcon(QStyle::SP_ToolBarHorizontalExtensionButton));
+        overflowOf(*bare)->setIcon(QIcon());
+
+        const QImage drawn = rendered(*classic);
+        QVERIFY(overflow->isVisibleTo(classic.get()));
+        QCOMPARE(drawn, rendered(*stock));
+        QVERIFY(drawn != rendered(*bare));
+    }
+
     void screenMatchesAFullRepaintAfterEachChange()
     {
         AppFolder folder(smallCatalogue());
