@@ -33,4 +33,12 @@ CatalogueTable seventeenCategories()
     return table;
 }
 
+QByteArray thirtyOneCategories()
+{
+    CatalogueTable table = seventeenCategories();
+    while (table.size() < 31)
+        table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
+    return test::DatWriter().catalogue(table).bytes();
+}
+
 } // namespace mnsx::uitest

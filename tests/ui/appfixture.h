@@ -44,6 +44,8 @@ using test::tooList;
 CatalogueTable smallCatalogue();
 // The small catalogue and seven more, so that loading makes button 17.
 CatalogueTable seventeenCategories();
+// A data file of 31 categories, one more than the tables hold: the fatal load error.
+QByteArray thirtyOneCategories();
 
 // The data file's bytes for a table the program accepts.
 inline QByteArray datBytes(const CatalogueTable& table)

@@ -346,11 +346,8 @@ private slots:
 
     void fatalDataFileNeverShowsTheMainWindow()
     {
-        CatalogueTable table = seventeenCategories();
-        while (table.size() < 31)
-            table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
         AppFolder folder;
-        QVERIFY(folder.write("MNSX.DAT", test::DatWriter().catalogue(table).bytes()));
+        QVERIFY(folder.write("MNSX.DAT", thirtyOneCategories()));
 
         MensurixForm direct(folder.path());
         QVERIFY(!direct.Form_Load());
