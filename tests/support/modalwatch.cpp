@@ -68,7 +68,6 @@ void ModalWatch::expectMessageBox(MensurixForm* form)
         }
         MessageBoxSeen seen;
         seen.text = box->property("mnsxText").toByteArray();
-        seen.shown = box->text();
         seen.title = box->windowTitle();
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();

@@ -28,7 +28,6 @@ namespace mnsx::test {
 // What a message box showed while it was up.
 struct MessageBoxSeen {
     QByteArray text; // the program's own text, exactly as built ("mnsxText")
-    QString shown;   // the text the box displayed
     QString title;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QMessageBox::StandardButtons buttons;
