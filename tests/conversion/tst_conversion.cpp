@@ -11,9 +11,7 @@ using mnsx::ConversionInput;
 using mnsx::ConversionResults;
 using mnsx::Fixed;
 using mnsx::RoundingOptions;
-using mnsx::test::bytes;
-using mnsx::test::exactText;
-using mnsx::test::view;
+using namespace mnsx::test;
 
 namespace {
 

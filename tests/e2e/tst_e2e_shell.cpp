@@ -128,6 +128,8 @@ private:
     // The program in a fresh folder on the fixture catalogue (and the settings file,
     // when given), started on the stage with its link answering; why says what failed.
     bool startFixture(const QByteArray& settings = {});
+    // The program that folder holds, started on the stage from its scratch folder.
+    bool startIn(const AppFolder& folder, Converter& converter, QString* why) const;
 
     std::unique_ptr<Stage> m_stage;
     std::unique_ptr<RunningConverter> m_run;
@@ -161,6 +163,11 @@ bool E2eShell::startFixture(const QByteArray& settings)
 {
     m_run = std::make_unique<RunningConverter>();
     return m_run->start(*m_stage, RunningConverter::fixture(settings), &m_why);
+}
+
+bool E2eShell::startIn(const AppFolder& folder, Converter& converter, QString* why) const
+{
+    return converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), why);
 }
 
 void E2eShell::startUpLeavesTheMainWindowAlone()
@@ -253,8 +260,7 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
     if (!lease.isHeld())
         QSKIP(qPrintable("no lease on the data file: " + lease.error()));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), &why),
-             qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
 
     QList<XWindow> windows;
     QVERIFY2(waitForWindows(
@@ -335,8 +341,7 @@ void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
     AppFolder folder;
     QVERIFY2(folder.installProgram(tooManyCategories(), &why), qPrintable(why));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), &why),
-             qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
 
     // The message box comes up over the splash window, which is still on the screen;
     // the main window must be nowhere, now or at any poll before.
@@ -397,8 +402,7 @@ void E2eShell::missingDataFileIsCreatedEmptyAndStartUpGoesOn()
     AppFolder folder;
     QVERIFY2(folder.installProgram(&why), qPrintable(why));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), &why),
-             qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
     QVERIFY2(converter.waitUntilLinked(m_stage->bus(), &why), qPrintable(why));
 
     QList<XWindow> windows;
