@@ -23,34 +23,20 @@ public:
     void placeButton(int, int, int, int) override {}
 };
 
-void putNumber(std::string& out, int value)
-{
-    out += static_cast<char>(value & 0xFF);
-    out += static_cast<char>((value >> 8) & 0xFF);
-}
-
-void putText(std::string& out, const std::string& text)
-{
-    putNumber(out, static_cast<int>(text.size()));
-    out += text;
-}
-
 // Names of about 20 bytes and factors of about 17, like the standard catalogue's.
 std::string fullCatalogue()
 {
-    std::string out;
-    putNumber(out, mnsx::Catalogue::MaxCategories);
+    mnsx::Catalogue catalogue;
+    catalogue.setCategoryCount(mnsx::Catalogue::MaxCategories);
     for (int c = 1; c <= mnsx::Catalogue::MaxCategories; ++c) {
-        putText(out, "Category number " + std::to_string(c));
-        putNumber(out, mnsx::Catalogue::MaxUnits);
+        catalogue.setCategoryName(c, "Category number " + std::to_string(c));
         for (int u = 1; u <= mnsx::Catalogue::MaxUnits; ++u) {
             char factor[32];
             std::snprintf(factor, sizeof factor, "%.10E", 1.0 / (u * 7.0 + c));
-            putText(out, "Unit name number " + std::to_string(u));
-            putText(out, factor);
+            catalogue.setUnit(u, c, "Unit name number " + std::to_string(u), factor);
         }
     }
-    return out;
+    return mnsx::writeCatalogue(catalogue);
 }
 
 class DataFile {

@@ -67,7 +67,7 @@ void TestCatalogueWindow::initTestCase()
     QVERIFY2(!standard.isEmpty(), qPrintable("cannot read " + standardDatPath()));
     m_catalogue = loadCatalogueBytes(standard);
     QVERIFY(m_catalogue);
-    m_folder.write(QStringLiteral("MNSX.DAT"), standard);
+    QVERIFY(m_folder.write(QStringLiteral("MNSX.DAT"), standard));
     m_form = startMainWindow(m_folder);
     QVERIFY(m_form);
 }

@@ -1,9 +1,10 @@
-#include "../support/forkedcall.h"
 #include "catalogue/buttoncolumns.h"
 #include "catalogue/catalogueloader.h"
-#include "datwriter.h"
 #include "fakebuttonhost.h"
 #include "hexfixture.h"
+#include "support/bytes.h"
+#include "support/datafile.h"
+#include "support/forkedcall.h"
 
 #include <QDir>
 #include <QFile>
@@ -59,11 +60,6 @@ QList<int> listedCounts(const Catalogue& catalogue)
         counts << catalogue.listedUnitCount(c);
     }
     return counts;
-}
-
-QByteArray toBytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
 }
 
 // A realistic full catalogue: 30 categories of 150 units.
@@ -180,8 +176,8 @@ private slots:
             // Nothing past the declared categories was filled.
             const int first = std::max(categoryCount, 0) + 1;
             for (int c = first; c <= Catalogue::MaxCategories; ++c) {
-                QCOMPARE(toBytes(loaded->catalogue->categoryName(c)), QByteArray());
-                QCOMPARE(toBytes(loaded->catalogue->unitName(1, c)), QByteArray(" "));
+                QCOMPARE(mnsx::test::bytes(loaded->catalogue->categoryName(c)), QByteArray());
+                QCOMPARE(mnsx::test::bytes(loaded->catalogue->unitName(1, c)), QByteArray(" "));
             }
         }
         QCOMPARE(fromDisk->host.events, fromMemory->host.events);
@@ -201,14 +197,14 @@ private slots:
 
         const auto loaded = readBytes(example);
         QVERIFY(loaded->status.ok);
-        QCOMPARE(toBytes(mnsx::writeCatalogue(*loaded->catalogue)), example);
+        QCOMPARE(mnsx::test::bytes(mnsx::writeCatalogue(*loaded->catalogue)), example);
 
         auto built = std::make_unique<Catalogue>();
         built->setCategoryCount(1);
         built->setCategoryName(1, "Distance");
         built->setUnit(1, 1, "Metre", "1");
         built->setUnit(2, 1, "Centimetre", "100");
-        QCOMPARE(toBytes(mnsx::writeCatalogue(*built)), example);
+        QCOMPARE(mnsx::test::bytes(mnsx::writeCatalogue(*built)), example);
     }
 
     void fatalErrorsNameTheFileAndStoreNothingPastTheFault_data()
@@ -248,7 +244,7 @@ private slots:
         }
         // The count itself was stored only when it fits; describe() shows what got in.
         QCOMPARE(describe(*fromDisk->catalogue), categories);
-        QCOMPARE(toBytes(fromDisk->catalogue->unitName(1, 2)), QByteArray(" "));
+        QCOMPARE(mnsx::test::bytes(fromDisk->catalogue->unitName(1, 2)), QByteArray(" "));
 
         const auto fromMemory = readBytes(bytes);
         QVERIFY(!fromMemory->status.ok);
@@ -425,13 +421,15 @@ private slots:
         const Catalogue& catalogue = *loaded->catalogue;
         QCOMPARE(int(catalogue.categoryCount()), 30);
         for (int c = 1; c <= 30; ++c) {
-            QCOMPARE(toBytes(catalogue.categoryName(c)), toBytes("Category " + std::to_string(c)));
+            QCOMPARE(mnsx::test::bytes(catalogue.categoryName(c)),
+                     mnsx::test::bytes("Category " + std::to_string(c)));
             QCOMPARE(catalogue.listedUnitCount(c), 150);
             for (int u = 1; u <= 150; ++u) {
-                QCOMPARE(toBytes(catalogue.unitName(u, c)),
-                         toBytes("Unit " + std::to_string(u) + " of " + std::to_string(c)));
-                QCOMPARE(toBytes(catalogue.unitFactor(u, c)),
-                         toBytes(std::to_string(u) + "." + std::to_string(c) + "E-3"));
+                QCOMPARE(
+                    mnsx::test::bytes(catalogue.unitName(u, c)),
+                    mnsx::test::bytes("Unit " + std::to_string(u) + " of " + std::to_string(c)));
+                QCOMPARE(mnsx::test::bytes(catalogue.unitFactor(u, c)),
+                         mnsx::test::bytes(std::to_string(u) + "." + std::to_string(c) + "E-3"));
             }
         }
         QCOMPARE(loaded->host.eventsStartingWith("create").size(), 14);
@@ -439,7 +437,7 @@ private slots:
         // Columns 1100, 1100 and then 1200 wide ("Category 10 " has 12 bytes) from 120.
         QCOMPARE(loaded->host.eventsStartingWith("place 30 "),
                  QStringList{"place 30 at 8320,5760 width 1200"});
-        QCOMPARE(toBytes(mnsx::writeCatalogue(catalogue)), bytes);
+        QCOMPARE(mnsx::test::bytes(mnsx::writeCatalogue(catalogue)), bytes);
     }
 
     void anyByteAndTheLongestTextSurvive()
@@ -453,11 +451,13 @@ private slots:
             DatWriter().number(1).text(everyByte).number(1).text(longest).text(everyByte).bytes();
         const auto loaded = readBytes(bytes);
         QVERIFY2(loaded->status.ok, loaded->status.message.c_str());
-        QCOMPARE(toBytes(loaded->catalogue->categoryName(1)), toBytes(everyByte));
+        QCOMPARE(mnsx::test::bytes(loaded->catalogue->categoryName(1)),
+                 mnsx::test::bytes(everyByte));
         QCOMPARE(loaded->catalogue->unitName(1, 1).size(), std::size_t(32767));
-        QCOMPARE(toBytes(loaded->catalogue->unitName(1, 1)), toBytes(longest));
-        QCOMPARE(toBytes(loaded->catalogue->unitFactor(1, 1)), toBytes(everyByte));
-        QCOMPARE(toBytes(mnsx::writeCatalogue(*loaded->catalogue)), bytes);
+        QCOMPARE(mnsx::test::bytes(loaded->catalogue->unitName(1, 1)), mnsx::test::bytes(longest));
+        QCOMPARE(mnsx::test::bytes(loaded->catalogue->unitFactor(1, 1)),
+                 mnsx::test::bytes(everyByte));
+        QCOMPARE(mnsx::test::bytes(mnsx::writeCatalogue(*loaded->catalogue)), bytes);
     }
 
     void theLoaderCaptionsMeasuresAndPlacesInFileOrder()
@@ -491,14 +491,14 @@ private slots:
             mnsx::readCatalogue(asBytes(hexFixture("distance.hex")), *catalogue, columns.placing())
                 .ok);
         QCOMPARE(int(catalogue->categoryCount()), 1);
-        QCOMPARE(toBytes(catalogue->categoryName(1)), QByteArray("Distance"));
-        QCOMPARE(toBytes(catalogue->unitName(2, 1)), QByteArray("Centimetre"));
-        QCOMPARE(toBytes(catalogue->unitFactor(2, 1)), QByteArray("100"));
+        QCOMPARE(mnsx::test::bytes(catalogue->categoryName(1)), QByteArray("Distance"));
+        QCOMPARE(mnsx::test::bytes(catalogue->unitName(2, 1)), QByteArray("Centimetre"));
+        QCOMPARE(mnsx::test::bytes(catalogue->unitFactor(2, 1)), QByteArray("100"));
         QCOMPARE(catalogue->listedUnitCount(1), 2);
-        QCOMPARE(toBytes(catalogue->unitName(3, 1)), QByteArray(" "));
-        QCOMPARE(toBytes(catalogue->unitName(1, 2)), QByteArray(" "));
-        QCOMPARE(toBytes(catalogue->unitFactor(3, 1)), QByteArray("3.1E-3"));
-        QCOMPARE(toBytes(catalogue->categoryName(2)), QByteArray("Category 2"));
+        QCOMPARE(mnsx::test::bytes(catalogue->unitName(3, 1)), QByteArray(" "));
+        QCOMPARE(mnsx::test::bytes(catalogue->unitName(1, 2)), QByteArray(" "));
+        QCOMPARE(mnsx::test::bytes(catalogue->unitFactor(3, 1)), QByteArray("3.1E-3"));
+        QCOMPARE(mnsx::test::bytes(catalogue->categoryName(2)), QByteArray("Category 2"));
         QCOMPARE(host.eventsStartingWith("place"), QStringList{"place 1 at 120,5520 width 900"});
     }
 
@@ -507,7 +507,7 @@ private slots:
         const auto loaded = readBytes(hexFixture("blanks.hex"));
         QVERIFY(loaded->status.ok);
         const std::string written = mnsx::writeCatalogue(*loaded->catalogue);
-        const auto reread = readBytes(toBytes(written));
+        const auto reread = readBytes(mnsx::test::bytes(written));
         QVERIFY(reread->status.ok);
         QCOMPARE(describe(*reread->catalogue), describe(*loaded->catalogue));
 
@@ -526,7 +526,7 @@ private slots:
                                         .text(" ")
                                         .text("9")
                                         .bytes();
-        QCOMPARE(toBytes(mnsx::writeCatalogue(*catalogue)), expected);
+        QCOMPARE(mnsx::test::bytes(mnsx::writeCatalogue(*catalogue)), expected);
     }
 };
 

@@ -1,21 +1,11 @@
 #include "catalogue/windows1252.h"
+#include "support/bytes.h"
 
 #include <QLocale>
 #include <QTest>
 
-namespace {
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
-}
-
-std::string_view view(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
-
-} // namespace
+using mnsx::test::bytes;
+using mnsx::test::view;
 
 class TestWindows1252 : public QObject {
     Q_OBJECT

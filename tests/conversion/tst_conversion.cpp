@@ -2,6 +2,7 @@
 #include "conversion/numberreader.h"
 #include "conversion/rendering.h"
 #include "exactdouble.h"
+#include "support/bytes.h"
 
 #include <QLocale>
 #include <QTest>
@@ -10,7 +11,7 @@ using mnsx::ConversionInput;
 using mnsx::ConversionResults;
 using mnsx::Fixed;
 using mnsx::RoundingOptions;
-using mnsx::test::exactText;
+using namespace mnsx::test;
 
 namespace {
 
@@ -21,16 +22,6 @@ constexpr RoundingOptions noOptions{};
 constexpr RoundingOptions autoRounding{true, false};
 constexpr RoundingOptions neverRound{false, true};
 constexpr RoundingOptions bothOptions{true, true};
-
-std::string_view view(const QByteArray& text)
-{
-    return std::string_view(text.constData(), static_cast<std::size_t>(text.size()));
-}
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
-}
 
 // The fixed-point value a fixed rendering stands for.
 qint64 countOf(const QByteArray& fixedText)

@@ -1,5 +1,6 @@
 #include "conversion/numberreader.h"
 #include "exactdouble.h"
+#include "support/bytes.h"
 
 #include <QLocale>
 #include <QTest>
@@ -10,6 +11,7 @@
 using mnsx::readNumber;
 using mnsx::readWholeNumber;
 using mnsx::test::exactText;
+using mnsx::test::view;
 
 namespace {
 
@@ -37,11 +39,6 @@ QByteArray justBelowHalfway()
     QByteArray text(halfwayBelowSmallestNormal);
     text.chop(1);
     return text + "4" + repeated('9', 30);
-}
-
-std::string_view view(const QByteArray& text)
-{
-    return std::string_view(text.constData(), static_cast<std::size_t>(text.size()));
 }
 
 } // namespace

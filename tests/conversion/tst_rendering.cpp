@@ -1,5 +1,6 @@
 #include "conversion/numberreader.h"
 #include "conversion/rendering.h"
+#include "support/bytes.h"
 
 #include <QLocale>
 #include <QTest>
@@ -11,6 +12,7 @@ using mnsx::Fixed;
 using mnsx::renderFixed;
 using mnsx::renderFull;
 using mnsx::renderWhole;
+using mnsx::test::bytes;
 
 namespace {
 
@@ -21,11 +23,6 @@ protected:
     char do_thousands_sep() const override { return '.'; }
     std::string do_grouping() const override { return "\3"; }
 };
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
-}
 
 } // namespace
 

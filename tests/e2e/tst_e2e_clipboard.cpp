@@ -176,9 +176,11 @@ void E2eClipboard::copyPutsExactlyTheResultOnTheClipboard()
     QVERIFY2(before.serve(stage, QByteArray("\x89PNG\r\n", 6), QStringLiteral("image/png"), &why),
              qPrintable(why));
 
-    for (const QString& key : keys) {
-        QVERIFY(pressKeys(stage, {key}));
-        QTest::qWait(100);
+    // Every key but the last opens the Edit menu for the next.
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        QVERIFY(pressKeys(stage, {keys[k]}));
+        if (k + 1 < keys.size())
+            QVERIFY2(waitForMenu(stage), "the Edit menu never opened");
     }
     QTRY_COMPARE_WITH_TIMEOUT(ClipboardOwner::readClipboard(stage), QByteArray("1000"), 5000);
     QCOMPARE(ClipboardOwner::readClipboard(stage, QStringLiteral("UTF8_STRING")),
@@ -212,9 +214,11 @@ void E2eClipboard::pasteReplacesTheWholeAmount()
     ClipboardOwner owner;
     QVERIFY2(owner.serve(stage, "2.5 kg", QStringLiteral("UTF8_STRING"), &why), qPrintable(why));
 
-    for (const QString& key : keys) {
-        QVERIFY(pressKeys(stage, {key}));
-        QTest::qWait(100);
+    // Every key but the last opens the Edit menu for the next.
+    for (qsizetype k = 0; k < keys.size(); ++k) {
+        QVERIFY(pressKeys(stage, {keys[k]}));
+        if (k + 1 < keys.size())
+            QVERIFY2(waitForMenu(stage), "the Edit menu never opened");
     }
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "FromAmt"), QStringLiteral("2.5 kg"), 5000);
     QCOMPARE(item(stage, "ToAmt"), QStringLiteral("2500"));
@@ -258,9 +262,8 @@ void E2eClipboard::altFThenDownPicksTheNextSourceUnit()
     ChangedMonitor advise;
     QVERIFY2(advise.start(stage, QStringLiteral("FromUnit"), &why), qPrintable(why));
 
-    QVERIFY(pressKeys(stage, {QStringLiteral("alt+f")}));
-    QTest::qWait(100);
-    QVERIFY(pressKeys(stage, {QStringLiteral("Down")}));
+    // Keys reach the window in order: the Down goes to the list that alt+f chose.
+    QVERIFY(pressKeys(stage, {QStringLiteral("alt+f"), QStringLiteral("Down")}));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "FromUnit"), QStringLiteral("2"), 5000);
     QCOMPARE(item(stage, "FromLabel"), QStringLiteral("Metres"));
     QCOMPARE(item(stage, "ToAmt"), QStringLiteral("1"));

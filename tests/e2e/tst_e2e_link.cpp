@@ -6,6 +6,7 @@
 #include "converter.h"
 #include "linkclients.h"
 #include "monitor.h"
+#include "programwindows.h"
 #include "running.h"
 #include "stage.h"
 #include "xwindows.h"
@@ -559,7 +560,14 @@ void E2eLink::secondInstanceRunsWithoutTheName()
     QVERIFY2(other.waitForMessage("running without a link", &why), qPrintable(why));
     QVERIFY2(other.standardError().contains("org.mensurix.MNSX50"),
              other.standardError().constData());
-    QTest::qWait(300);
+    // It goes on to its main window beside the first one's, and keeps running.
+    QList<XWindow> windows;
+    QVERIFY(waitForWindows(
+        *m_stage, QStringLiteral("Mensurix 5.02"),
+        [](const QList<XWindow>& seen) {
+            return seen.size() == 2 && seen[0].width == MainWidth && seen[1].width == MainWidth;
+        },
+        windows));
     QVERIFY(other.isRunning());
     QCOMPARE(ownerPid(), m_run->converter().pid());
 

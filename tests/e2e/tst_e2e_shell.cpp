@@ -15,6 +15,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <memory>
+
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -105,7 +107,9 @@ class E2eShell : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void initTestCase();
+    void init();
+    void cleanup();
 
     void startUpLeavesTheMainWindowAlone();
     void splashIsUpAndPaintedWhileTheCatalogueLoads();
@@ -119,26 +123,67 @@ private slots:
     void missingDataFileIsCreatedEmptyAndStartUpGoesOn();
     void runsOffscreenWithoutADisplay();
     void runsWithoutASessionBus();
+
+private:
+    // The program in a fresh folder on the fixture catalogue (and the settings file,
+    // when given), started on the stage with its link answering; why says what failed.
+    bool startFixture(const QByteArray& settings = {});
+    // The program that folder holds, started on the stage from its scratch folder.
+    bool startIn(const AppFolder& folder, Converter& converter, QString* why) const;
+
+    std::unique_ptr<Stage> m_stage;
+    std::unique_ptr<RunningConverter> m_run;
+    QString m_why;
 };
+
+void E2eShell::initTestCase()
+{
+    QLocale::setDefault(QLocale::c());
+    // One display and bus for the cases that need both; a fresh program for each.
+    m_stage = std::make_unique<Stage>();
+    QVERIFY2(m_stage->start(&m_why), qPrintable(m_why));
+}
+
+void E2eShell::init()
+{
+    QVERIFY(m_stage);
+    // The last case's program is gone from the bus and the screen before the next one
+    // starts: several cases count the program's windows.
+    QTRY_VERIFY_WITH_TIMEOUT(linkOwner(m_stage->bus()).isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleWindowsTitled(*m_stage, ProgramTitle).isEmpty(), 5000);
+}
+
+void E2eShell::cleanup()
+{
+    // A case that failed half-way leaves its program running: end it here.
+    m_run.reset();
+}
+
+bool E2eShell::startFixture(const QByteArray& settings)
+{
+    m_run = std::make_unique<RunningConverter>();
+    return m_run->start(*m_stage, RunningConverter::fixture(settings), &m_why);
+}
+
+bool E2eShell::startIn(const AppFolder& folder, Converter& converter, QString* why) const
+{
+    return converter.start(folder.executable(), m_stage->environment(), m_stage->scratch(), why);
+}
 
 void E2eShell::startUpLeavesTheMainWindowAlone()
 {
-    Stage stage;
-    QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
-    RunningConverter run;
-    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+    QVERIFY2(startFixture(), qPrintable(m_why));
 
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows),
              qPrintable(describe(windows)));
     QCOMPARE(windows.front().width, MainWidth);
     // The title a window manager shows is the UTF-8 one, with nothing appended.
-    QCOMPARE(windowProperty(stage, windows.front().id, QStringLiteral("_NET_WM_NAME")),
+    QCOMPARE(windowProperty(*m_stage, windows.front().id, QStringLiteral("_NET_WM_NAME")),
              QStringLiteral("_NET_WM_NAME(UTF8_STRING) = \"Mensurix 5.02\""));
-    QCOMPARE(requestItem(stage.bus(), QStringLiteral("ToAmt")), QStringLiteral("1000"));
-    QCOMPARE(requestItem(stage.bus(), QStringLiteral("FromAmt")), QStringLiteral("1"));
-    QVERIFY(run.converter().isRunning());
+    QCOMPARE(requestItem(m_stage->bus(), QStringLiteral("ToAmt")), QStringLiteral("1000"));
+    QCOMPARE(requestItem(m_stage->bus(), QStringLiteral("FromAmt")), QStringLiteral("1"));
+    QVERIFY(m_run->converter().isRunning());
 }
 
 void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero_data()
@@ -168,46 +213,38 @@ void E2eShell::sigtermSavesTheOptionsAndEndsWithStatusZero()
     QFETCH(QString, minuteInHours);
     QFETCH(QByteArray, settingsAfter);
 
-    Stage stage;
-    QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
-    RunningConverter run;
-    QVERIFY2(run.start(stage, RunningConverter::fixture(settingsBefore), &why), qPrintable(why));
+    QVERIFY2(startFixture(settingsBefore), qPrintable(m_why));
 
-    const QDBusConnection bus = stage.bus();
+    const QDBusConnection bus = m_stage->bus();
     pokeMinuteToHours(bus);
     QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), minuteInHours);
 
-    const Exit exit = run.converter().sendSignal(signalNumber);
+    const Exit exit = m_run->converter().sendSignal(signalNumber);
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
-    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")), settingsAfter);
+    QCOMPARE(m_run->folder().readFile(QStringLiteral("MNSX.INI")), settingsAfter);
 }
 
 void E2eShell::roundingMenuItemIsSavedAtTheEnd()
 {
-    Stage stage;
-    QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
-    RunningConverter run;
-    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
-    const QDBusConnection bus = stage.bus();
+    QVERIFY2(startFixture(), qPrintable(m_why));
+    const QDBusConnection bus = m_stage->bus();
     pokeMinuteToHours(bus);
     QCOMPARE(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral("1.66666666666667E-02"));
 
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows),
              qPrintable(describe(windows)));
-    QVERIFY(focusWindow(stage, windows.front().id));
+    QVERIFY(focusWindow(*m_stage, windows.front().id));
     // Optio&ns opens on its first item, Auto Rounding; Return ticks it.
-    QVERIFY(pressKeys(stage, {QStringLiteral("alt+n")}));
-    QTest::qWait(200);
-    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
+    QVERIFY(pressKeys(*m_stage, {QStringLiteral("alt+n")}));
+    QVERIFY2(waitForMenu(*m_stage), "the Options menu never opened");
+    QVERIFY(pressKeys(*m_stage, {QStringLiteral("Return")}));
     QTRY_COMPARE_WITH_TIMEOUT(requestItem(bus, QStringLiteral("ToAmt")), QStringLiteral(".0167"),
                               5000);
 
-    const Exit exit = run.converter().terminate();
+    const Exit exit = m_run->converter().terminate();
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
-    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")),
+    QCOMPARE(m_run->folder().readFile(QStringLiteral("MNSX.INI")),
              QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n"));
 }
 
@@ -215,9 +252,7 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
 {
     // The data file is held by a lease: opening it waits until the test lets go, as on
     // a slow file server, and the test looks at the screen in the meantime.
-    Stage stage;
     QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder folder;
     QVERIFY2(folder.installProgram(&why), qPrintable(why));
     const QString data = folder.filePath(QStringLiteral("MNSX.DAT"));
@@ -226,12 +261,11 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
     if (!lease.isHeld())
         QSKIP(qPrintable("no lease on the data file: " + lease.error()));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
-             qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
 
     QList<XWindow> windows;
     QVERIFY2(waitForWindows(
-                 stage, ProgramTitle,
+                 *m_stage, ProgramTitle,
                  [](const QList<XWindow>& seen) { return seen.size() == 1 && isSplash(seen[0]); },
                  windows),
              qPrintable(describe(windows)));
@@ -241,23 +275,23 @@ void E2eShell::splashIsUpAndPaintedWhileTheCatalogueLoads()
     QElapsedTimer waited;
     waited.start();
     do {
-        picture = grab(stage, splash);
+        picture = grab(*m_stage, splash);
     } while (pixelsOf(picture, qRgb(0, 0, 255)) < 50 && waited.elapsed() < 5000);
     QCOMPARE(picture.size(), QSize(SplashWidth, SplashHeight));
     QVERIFY2(pixelsOf(picture, qRgb(0, 0, 255)) >= 50, "no blue text on the splash window");
     QVERIFY(pixelsOf(picture, qRgb(192, 192, 192)) > SplashWidth * SplashHeight / 2);
-    // Still loading a moment later, and the main window not on the screen.
-    QTest::qWait(300);
-    windows = visibleWindowsTitled(stage, ProgramTitle);
+    // Still loading once the program waits on the file, and the main window not on the
+    // screen.
+    QTRY_VERIFY_WITH_TIMEOUT(lease.isWaitedFor(), 5000);
+    windows = visibleWindowsTitled(*m_stage, ProgramTitle);
     QVERIFY2(windows.size() == 1 && isSplash(windows.front()), qPrintable(describe(windows)));
     QVERIFY(!converter.standardError().contains("link"));
-    QVERIFY(lease.isWaitedFor());
 
     lease.release();
-    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
-    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows),
+    QVERIFY2(converter.waitUntilLinked(m_stage->bus(), &why), qPrintable(why));
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowMapped, windows),
              qPrintable(describe(windows)));
-    QCOMPARE(requestItem(stage.bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
+    QCOMPARE(requestItem(m_stage->bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
     const Exit exit = converter.terminate();
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
 }
@@ -282,48 +316,40 @@ void E2eShell::closeSignalWhileAModalWindowIsOpen()
     QFETCH(QString, modalTitle);
     QFETCH(int, windowsWithThatTitle);
 
-    Stage stage;
-    QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
-    RunningConverter run;
-    QVERIFY2(run.start(stage, RunningConverter::fixture(), &why), qPrintable(why));
+    QVERIFY2(startFixture(), qPrintable(m_why));
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowAlone, windows),
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows),
              qPrintable(describe(windows)));
-    QVERIFY(focusWindow(stage, windows.front().id));
-    for (const QString& key : keys) {
-        QVERIFY(pressKeys(stage, {key}));
-        QTest::qWait(150);
-    }
+    QVERIFY(focusWindow(*m_stage, windows.front().id));
+    // The program takes its keys in order: each reaches the menu bar or the menu that
+    // the one before left open.
+    QVERIFY(pressKeys(*m_stage, keys));
     QVERIFY2(waitForWindows(
-                 stage, modalTitle,
+                 *m_stage, modalTitle,
                  [&](const QList<XWindow>& seen) { return seen.size() == windowsWithThatTitle; },
                  windows),
              qPrintable(describe(windows)));
 
     // A logout does not wait for the user to close a dialog: nothing may be lost.
-    const Exit exit = run.converter().terminate();
+    const Exit exit = m_run->converter().terminate();
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
-    QCOMPARE(run.folder().readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
+    QCOMPARE(m_run->folder().readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
 }
 
 void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
 {
-    Stage stage;
     QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder folder;
     QVERIFY2(folder.installProgram(tooManyCategories(), &why), qPrintable(why));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
-             qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
 
     // The message box comes up over the splash window, which is still on the screen;
     // the main window must be nowhere, now or at any poll before.
     bool mainWindowSeen = false;
     QList<XWindow> windows;
     const bool boxShown = waitForWindows(
-        stage, ProgramTitle,
+        *m_stage, ProgramTitle,
         [&](const QList<XWindow>& seen) {
             for (const XWindow& window : seen)
                 mainWindowSeen = mainWindowSeen || window.width == MainWidth;
@@ -335,10 +361,10 @@ void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
     QVERIFY(converter.isRunning()); // the message waits for the user
 
     const XWindow box = isSplash(windows[0]) ? windows[1] : windows[0];
-    const QString type = windowProperty(stage, box.id, QStringLiteral("_NET_WM_WINDOW_TYPE"));
+    const QString type = windowProperty(*m_stage, box.id, QStringLiteral("_NET_WM_WINDOW_TYPE"));
     QVERIFY2(type.contains(QLatin1String("_NET_WM_WINDOW_TYPE_DIALOG")), qPrintable(type));
-    QVERIFY(focusWindow(stage, box.id));
-    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
+    QVERIFY(focusWindow(*m_stage, box.id));
+    QVERIFY(pressKeys(*m_stage, {QStringLiteral("Return")}));
 
     const Exit exit = converter.waitForExit(10000);
     QVERIFY2(exit.finished && !exit.crashed && exit.code != 0, qPrintable(exit.describe()));
@@ -352,19 +378,17 @@ void E2eShell::fatalDataFileEndsBeforeTheMainWindowIsSeen()
 void E2eShell::dataAndSettingsLiveBesideTheExecutable()
 {
     // The current folder holds a fatal data file: reading it there would end start-up.
-    Stage stage;
     QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder elsewhere;
     QVERIFY2(elsewhere.writeFile(QStringLiteral("MNSX.DAT"), tooManyCategories(), &why),
              qPrintable(why));
     AppFolder folder;
     QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), stage.environment(), elsewhere.path(), &why),
+    QVERIFY2(converter.start(folder.executable(), m_stage->environment(), elsewhere.path(), &why),
              qPrintable(why));
-    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
-    QCOMPARE(requestItem(stage.bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
+    QVERIFY2(converter.waitUntilLinked(m_stage->bus(), &why), qPrintable(why));
+    QCOMPARE(requestItem(m_stage->bus(), QStringLiteral("CatLabel")), QStringLiteral("Distance"));
 
     const Exit exit = converter.terminate();
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
@@ -375,18 +399,15 @@ void E2eShell::dataAndSettingsLiveBesideTheExecutable()
 
 void E2eShell::missingDataFileIsCreatedEmptyAndStartUpGoesOn()
 {
-    Stage stage;
     QString why;
-    QVERIFY2(stage.start(&why), qPrintable(why));
     AppFolder folder;
     QVERIFY2(folder.installProgram(&why), qPrintable(why));
     Converter converter;
-    QVERIFY2(converter.start(folder.executable(), stage.environment(), stage.scratch(), &why),
-             qPrintable(why));
-    QVERIFY2(converter.waitUntilLinked(stage.bus(), &why), qPrintable(why));
+    QVERIFY2(startIn(folder, converter, &why), qPrintable(why));
+    QVERIFY2(converter.waitUntilLinked(m_stage->bus(), &why), qPrintable(why));
 
     QList<XWindow> windows;
-    QVERIFY2(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows),
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowMapped, windows),
              qPrintable(describe(windows)));
     QVERIFY(folder.exists(QStringLiteral("MNSX.DAT")));
     QCOMPARE(folder.readFile(QStringLiteral("MNSX.DAT")), QByteArray());

@@ -1,15 +1,6 @@
 #include "hostilefixture.h"
 
-#include "app/mensurixform.h"
-
-#include <QApplication>
-#include <QDir>
 #include <QFile>
-#include <QMessageBox>
-#include <QTest>
-#include <QWidget>
-
-#include <cstdint>
 
 #include <fcntl.h>
 #include <linux/capability.h>
@@ -18,92 +9,9 @@
 
 namespace mnsx::hostile {
 
-DataFile& DataFile::number(int value)
-{
-    const auto bits = static_cast<std::uint16_t>(value);
-    m_bytes += static_cast<char>(bits & 0xFF);
-    m_bytes += static_cast<char>(bits >> 8);
-    return *this;
-}
-
-DataFile& DataFile::text(std::string_view text)
-{
-    number(static_cast<int>(text.size()));
-    m_bytes.append(text.data(), static_cast<qsizetype>(text.size()));
-    return *this;
-}
-
-DataFile& DataFile::category(std::string_view name, const Units& units)
-{
-    text(name).number(static_cast<int>(units.size()));
-    for (const auto& [unit, factor] : units)
-        text(unit).text(factor);
-    return *this;
-}
-
 QByteArray distanceCatalogue()
 {
-    return DataFile()
-        .number(1)
-        .category("Distance", {{"Metre", "1"}, {"Centimetre", "100"}})
-        .bytes();
-}
-
-AppFolder::AppFolder() = default;
-
-AppFolder::~AppFolder()
-{
-    // A test may leave the folder read-only; its owner can always open it up again.
-    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-}
-
-std::string AppFolder::path() const
-{
-    return m_dir.path().toStdString() + "/";
-}
-
-QString AppFolder::filePath(const QString& name) const
-{
-    return m_dir.filePath(name);
-}
-
-bool AppFolder::write(const QString& name, const QByteArray& bytes) const
-{
-    QFile file(filePath(name));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
-}
-
-QByteArray AppFolder::read(const QString& name) const
-{
-    QFile file(filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QStringList AppFolder::entries() const
-{
-    return QDir(m_dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
-}
-
-ModalWatch::ModalWatch()
-{
-    m_timer.setInterval(20);
-    connect(&m_timer, &QTimer::timeout, this, &ModalWatch::look);
-    m_timer.start();
-}
-
-void ModalWatch::look()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal)
-        return;
-    if (auto* box = qobject_cast<QMessageBox*>(modal))
-        m_seen << box->text();
-    else
-        m_seen << modal->windowTitle();
-    modal->close();
+    return test::writeCatalogue({{"Distance", {{"Metre", "1"}, {"Centimetre", "100"}}}});
 }
 
 namespace {
@@ -137,22 +45,6 @@ WithoutFileOverride::~WithoutFileOverride()
         data[0].effective = m_savedEffective;
         capabilities(data, true);
     }
-}
-
-std::unique_ptr<MensurixForm> openWindow(const AppFolder& folder, std::string& error)
-{
-    auto window = std::make_unique<MensurixForm>(folder.path());
-    if (!window->Form_Load()) {
-        error = window->fatalError();
-        return nullptr;
-    }
-    QWidget* frame = window->form().window();
-    frame->activateWindow();
-    if (!QTest::qWaitForWindowActive(frame)) {
-        error = "the main window did not become active";
-        return nullptr;
-    }
-    return window;
 }
 
 bool canCreateFileIn(const QString& folder)

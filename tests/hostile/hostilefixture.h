@@ -1,76 +1,28 @@
 #pragma once
 
-// What the hostile-input tests share: data files built field by field, a program
-// folder of the test's own, a watch for modal boxes, and a way to make a folder
-// refuse new files even to root.
+// What the hostile-input tests share: from the shared test support, data files built
+// field by field, a program folder of the test's own, the modal watch and the window;
+// here, a way to make a folder refuse new files even to root.
+
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include <QByteArray>
-#include <QObject>
-#include <QStringList>
-#include <QTemporaryDir>
-#include <QTimer>
-
-#include <memory>
-#include <string>
-#include <string_view>
-#include <utility>
-#include <vector>
-
-namespace mnsx {
-class MensurixForm;
-}
+#include <QString>
 
 namespace mnsx::hostile {
 
-using Units = std::vector<std::pair<std::string, std::string>>; // name, factor
-
-// A data file: 16-bit little-endian numbers and texts with their length in front.
-class DataFile {
-public:
-    DataFile& number(int value);
-    DataFile& text(std::string_view text);
-    // One category record: its name, its unit count, each unit's name and factor.
-    DataFile& category(std::string_view name, const Units& units);
-    const QByteArray& bytes() const { return m_bytes; }
-
-private:
-    QByteArray m_bytes;
-};
+using test::AppFolder;
+using test::ModalWatch;
+using test::openWindow;
+using test::Units;
+using DataFile = test::DatWriter;
 
 // The standard small catalogue of these tests: Distance with Metre (1) and
 // Centimetre (100), so an amount a converts to 100 a.
 QByteArray distanceCatalogue();
-
-// A folder that plays the program's folder: MNSX.DAT and MNSX.INI live here.
-class AppFolder {
-public:
-    AppFolder();
-    ~AppFolder();
-    bool isValid() const { return m_dir.isValid(); }
-    // With the trailing "/" the window expects.
-    std::string path() const;
-    QString filePath(const QString& name) const;
-    bool write(const QString& name, const QByteArray& bytes) const;
-    QByteArray read(const QString& name) const;
-    // The names in the folder, sorted; hidden ones included.
-    QStringList entries() const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Closes every modal box or window that comes up and remembers its text, so that a
-// test can require that none was shown, or read what was.
-class ModalWatch : public QObject {
-public:
-    ModalWatch();
-    const QStringList& seen() const { return m_seen; }
-
-private:
-    void look();
-    QTimer m_timer;
-    QStringList m_seen;
-};
 
 // While it lives, the calling thread cannot override file permissions: root then
 // meets a read-only folder as everyone else does (chmod alone does not stop root).
@@ -87,10 +39,6 @@ private:
     bool m_dropped = false;
     unsigned m_savedEffective = 0;
 };
-
-// The main window on folder, loaded and shown, active and ready for keys; null (with
-// the reason in error) when loading failed.
-std::unique_ptr<MensurixForm> openWindow(const AppFolder& folder, std::string& error);
 
 // Whether a new file can be made in folder now (the file is removed again).
 bool canCreateFileIn(const QString& folder);

@@ -9,6 +9,7 @@
 #include "hostilefixture.h"
 #include "platform/menuitem.h"
 #include "settings/settingslocation.h"
+#include "support/bytes.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,6 +31,7 @@
 using mnsx::MensurixForm;
 using mnsx::hostile::AppFolder;
 using mnsx::hostile::ModalWatch;
+using mnsx::test::bytes;
 
 namespace {
 
@@ -57,11 +59,6 @@ QByteArray expanded(QByteArray text)
 }
 
 // A literal with NUL bytes in it, whole.
-template <std::size_t N> QByteArray bytes(const char (&text)[N])
-{
-    return QByteArray(text, N - 1);
-}
-
 // Sets an environment variable (or unsets it, for a null value) while it lives.
 class EnvironmentVariable {
 public:
@@ -161,7 +158,9 @@ void HostileFiles::readOnlyFolder()
     const mnsx::hostile::WithoutFileOverride noOverride;
     QVERIFY2(!mnsx::hostile::canCreateFileIn(dir), "the folder still takes new files");
 
-    const ModalWatch watch;
+    ModalWatch watch;
+    if (!withDataFile)
+        watch.expectMessageBox();
     mnsx::MNSXStartup splash;
     const int status = splash.Form_Load(folder.path(), nullptr);
 
@@ -332,7 +331,8 @@ void HostileFiles::dataFileKinds()
     if (fifo != path)
         QVERIFY(QFile::link(fifo, path));
 
-    const ModalWatch watch;
+    ModalWatch watch;
+    watch.expectMessageBox();
     mnsx::MNSXStartup splash;
     ::alarm(20);
     const int status = splash.Form_Load(folder.path(), nullptr);

@@ -3,6 +3,7 @@
 
 #include "fakewindow.h"
 #include "privatebus.h"
+#include "support/bytes.h"
 
 #include "platform/linkadaptor.h"
 #include "platform/linksource.h"
@@ -27,6 +28,7 @@
 
 using mnsx::platform::LinkAdaptor;
 using mnsx::platform::LinkSource;
+using mnsx::test::bytes;
 
 namespace {
 
@@ -54,11 +56,6 @@ QList<const char*> clients()
         found << "gdbus";
     }
     return found;
-}
-
-QByteArray bytes(const std::string& text)
-{
-    return QByteArray::fromStdString(text);
 }
 
 // What a client made of a call: the text of the reply or the name of the error.

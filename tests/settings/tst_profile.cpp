@@ -1,6 +1,7 @@
-#include "../support/forkedcall.h"
 #include "settings/profile.h"
 #include "settingsfiles.h"
+#include "support/bytes.h"
+#include "support/forkedcall.h"
 
 #include <QDir>
 #include <QFile>
@@ -20,16 +21,12 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+using mnsx::test::view;
 namespace profile = mnsx::profile;
 using mnsx::test::readAll;
 using mnsx::test::writeAll;
 
 namespace {
-
-std::string_view view(const QByteArray& bytes)
-{
-    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
-}
 
 QByteArray local(const QString& path)
 {

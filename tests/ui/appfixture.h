@@ -1,39 +1,33 @@
 #pragma once
 
-// The ground every window test stands on: an application set up as mnsx50's main()
-// sets it up, a throw-away AppFolder with a tiny MNSX.DAT (and MNSX.INI when a test
-// wants one), and a main window that has run its load handler and holds the focus.
+// The ground every window test stands on, from the shared test support: an application
+// set up as mnsx50's main() sets it up, a throw-away AppFolder with a tiny MNSX.DAT
+// (and MNSX.INI when a test wants one), and a main window that has run its load
+// handler and holds the focus. Here too: the window tests' own small catalogues.
 
-#include "app/mensurixform.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 
 #include <QByteArray>
-#include <QString>
-#include <QStringList>
-#include <QTemporaryDir>
-
-#include <memory>
-#include <string>
-#include <vector>
-
-class QLineEdit;
-class QListWidget;
-class QPushButton;
 
 namespace mnsx::uitest {
 
-// The C locale, the classic style and the font substitutes, as the program has them.
-// Call from every initTestCase().
-void initApplication();
+using test::AppFolder;
+using test::CatalogueTable;
+using test::CategoryRow;
+using test::UnitRow;
 
-struct UnitRow {
-    std::string name;
-    std::string factor;
-};
-struct CategoryRow {
-    std::string name;
-    std::vector<UnitRow> units;
-};
-using CatalogueTable = std::vector<CategoryRow>;
+using test::amountEdit;
+using test::categoryButton;
+using test::clickListRow;
+using test::clickMenuBarCommand;
+using test::fromList;
+using test::initApplication;
+using test::listEntries;
+using test::qs;
+using test::startMainWindow;
+using test::tooList;
 
 // Ten categories, chosen for the cases the window must handle:
 //  1 Distance     Metre 1, Foot 3.2808398950131233, Centimetre 100, Inch 39.37007874015748
@@ -50,47 +44,13 @@ using CatalogueTable = std::vector<CategoryRow>;
 CatalogueTable smallCatalogue();
 // The small catalogue and seven more, so that loading makes button 17.
 CatalogueTable seventeenCategories();
+// A data file of 31 categories, one more than the tables hold: the fatal load error.
+QByteArray thirtyOneCategories();
 
-// The data file's bytes for a table.
-QByteArray datBytes(const CatalogueTable& table);
-
-// A temporary folder standing in for the program's folder.
-class AppFolder {
-public:
-    AppFolder(); // no MNSX.DAT: the program has to create it
-    explicit AppFolder(const CatalogueTable& table);
-
-    std::string path() const; // ends in "/", as the window expects
-    QString filePath(const QString& name) const;
-    void write(const QString& name, const QByteArray& bytes) const;
-    QByteArray read(const QString& name) const; // "<missing>" when there is no such file
-    bool exists(const QString& name) const;
-
-private:
-    QTemporaryDir m_dir;
-};
-
-// Builds the main window for the folder and runs its load handler. On success the
-// window is shown and active, so keys and shortcuts reach it; null (with a test
-// failure recorded) when loading failed or the window never became active.
-std::unique_ptr<MensurixForm> startMainWindow(const AppFolder& folder);
-
-// The real widgets behind the window's controls.
-QLineEdit* amountEdit(MensurixForm& form);
-QListWidget* fromList(MensurixForm& form);
-QListWidget* tooList(MensurixForm& form);
-QPushButton* categoryButton(MensurixForm& form, int index);
-QStringList listEntries(QListWidget* list);
-
-// Mouse clicks where the user would make them: on a row of a unit list, and on a
-// command of the main window's menu bar by its position (0 is Edit).
-void clickListRow(QListWidget* list, int row);
-void clickMenuBarCommand(MensurixForm& form, int position);
-
-// The program's texts here are ASCII; Qt Test prints QStrings.
-inline QString qs(const std::string& text)
+// The data file's bytes for a table the program accepts.
+inline QByteArray datBytes(const CatalogueTable& table)
 {
-    return QString::fromStdString(text);
+    return test::writeCatalogue(table);
 }
 
 } // namespace mnsx::uitest

@@ -59,10 +59,8 @@ private slots:
 
     void fatalDataFileMessageShowsTheStopIcon()
     {
-        CatalogueTable table = seventeenCategories();
-        while (table.size() < 31)
-            table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
-        AppFolder folder(table);
+        AppFolder folder;
+        QVERIFY(folder.write("MNSX.DAT", thirtyOneCategories()));
         MNSXStartup splash;
         QMessageBox::Icon seen = QMessageBox::NoIcon;
         bool shown = false;

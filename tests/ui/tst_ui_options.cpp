@@ -92,7 +92,7 @@ private slots:
         QFETCH(bool, message);
         AppFolder folder(smallCatalogue());
         if (!ini.isEmpty())
-            folder.write("MNSX.INI", ini);
+            QVERIFY(folder.write("MNSX.INI", ini));
         auto form = startWithAmount(folder, amount);
         QVERIFY(form);
         auto& m = form->menus();
@@ -141,7 +141,7 @@ private slots:
     void temperatureIgnoresTheOptions()
     {
         AppFolder folder(smallCatalogue());
-        folder.write("MNSX.INI", NeverOn);
+        QVERIFY(folder.write("MNSX.INI", NeverOn));
         auto form = startMainWindow(folder);
         QVERIFY(form);
         QTest::mouseClick(categoryButton(*form, 7), Qt::LeftButton);
@@ -177,7 +177,7 @@ private slots:
         QFETCH(QString, toAmt);
         AppFolder folder(smallCatalogue());
         if (!ini.isEmpty())
-            folder.write("MNSX.INI", ini);
+            QVERIFY(folder.write("MNSX.INI", ini));
         auto form = startMainWindow(folder);
         QVERIFY(form);
         QCOMPARE(form->menus().MAutoRounding->isChecked(), autoRounding);

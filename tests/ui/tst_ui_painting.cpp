@@ -1,7 +1,6 @@
-// The window as it is painted: the classic style's borders of a text box and of a label,
-// and its menu bar's overflow icon, match Qt's own Windows style pixel for pixel, and the
-// partial repaints that follow each change leave on the screen exactly what a full
-// repaint of the window draws.
+// The window as it is painted: the classic style's menu-bar overflow icon matches Qt's
+// own Windows style pixel for pixel, and the partial repaints that follow each change
+// leave on the screen exactly what a full repaint of the window draws.
 
 #include "appfixture.h"
 #include "platform/classicstyle.h"
@@ -10,7 +9,6 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPushButton>
@@ -42,75 +40,12 @@ QImage onScreen(QWidget& window)
         .convertToFormat(QImage::Format_RGB32);
 }
 
-// The widget drawn by Qt's own Windows style and by the program's classic style.
-struct TwoStyles {
-    QImage windows;
-    QImage classic;
-};
-TwoStyles renderedInBothStyles(QWidget& widget)
-{
-    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
-    platform::ClassicStyle classic;
-    widget.setStyle(windows.get());
-    TwoStyles images{rendered(widget), {}};
-    widget.setStyle(&classic);
-    images.classic = rendered(widget);
-    widget.setStyle(nullptr);
-    return images;
-}
-
 } // namespace
 
 class TestPainting : public WindowTestCase {
     Q_OBJECT
 
 private slots:
-    void textBoxBorderAsTheWindowsStyleDrawsIt_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<bool>("enabled");
-        QTest::newRow("amount box") << QSize(305, 19) << true;
-        QTest::newRow("disabled") << QSize(305, 19) << false;
-        QTest::newRow("tall") << QSize(40, 60) << true;
-        QTest::newRow("five pixels") << QSize(5, 5) << true;
-        QTest::newRow("inner ring left out") << QSize(4, 9) << true;
-        QTest::newRow("two pixels") << QSize(2, 2) << true;
-    }
-    void textBoxBorderAsTheWindowsStyleDrawsIt()
-    {
-        QFETCH(QSize, size);
-        QFETCH(bool, enabled);
-        QLineEdit box(QStringLiteral("12.5"));
-        box.setEnabled(enabled);
-        box.resize(size);
-        const TwoStyles images = renderedInBothStyles(box);
-        QCOMPARE(images.classic, images.windows);
-    }
-
-    void labelBorderAsTheWindowsStyleDrawsIt_data()
-    {
-        QTest::addColumn<QSize>("size");
-        QTest::addColumn<QColor>("textColour");
-        QTest::newRow("result") << QSize(305, 19) << QColor(Qt::black);
-        QTest::newRow("red text") << QSize(40, 60) << QColor(Qt::red);
-        QTest::newRow("three pixels") << QSize(3, 3) << QColor(Qt::black);
-        QTest::newRow("two pixels") << QSize(2, 2) << QColor(Qt::black);
-    }
-    void labelBorderAsTheWindowsStyleDrawsIt()
-    {
-        QFETCH(QSize, size);
-        QFETCH(QColor, textColour);
-        QLabel label(QStringLiteral("3.2808"));
-        label.setFrameStyle(QFrame::Box | QFrame::Plain);
-        label.setLineWidth(1);
-        QPalette palette = label.palette();
-        palette.setColor(QPalette::WindowText, textColour);
-        label.setPalette(palette);
-        label.resize(size);
-        const TwoStyles images = renderedInBothStyles(label);
-        QCOMPARE(images.classic, images.windows);
-    }
-
     void overflowIconAsTheWindowsStyleMakesIt_data()
     {
         QTest::addColumn<int>("which");

@@ -148,7 +148,7 @@ private slots:
     void startUpOrder()
     {
         AppFolder folder(seventeenCategories());
-        folder.write("MNSX.INI", "[Options]\nAutoRounding=-1\nNeverRound=0\n");
+        QVERIFY(folder.write("MNSX.INI", "[Options]\nAutoRounding=-1\nNeverRound=0\n"));
         MNSXStartup splash;
         StartupRecorder recorder(splash);
         QCOMPARE(splash.Form_Load(folder.path(), nullptr), 0);
@@ -346,10 +346,8 @@ private slots:
 
     void fatalDataFileNeverShowsTheMainWindow()
     {
-        CatalogueTable table = seventeenCategories();
-        while (table.size() < 31)
-            table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
-        AppFolder folder(table);
+        AppFolder folder;
+        QVERIFY(folder.write("MNSX.DAT", thirtyOneCategories()));
 
         MensurixForm direct(folder.path());
         QVERIFY(!direct.Form_Load());

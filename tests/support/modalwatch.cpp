@@ -1,4 +1,4 @@
-#include "modalwatch.h"
+#include "support/modalwatch.h"
 
 #include "app/mensurixform.h"
 
@@ -6,8 +6,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
+#include <QTest>
 
-namespace mnsx::uitest {
+namespace mnsx::test {
 
 namespace {
 
@@ -45,7 +46,11 @@ ModalWatch::ModalWatch()
     m_timer.start();
 }
 
-ModalWatch::~ModalWatch() = default;
+ModalWatch::~ModalWatch()
+{
+    if (!m_unexpected.isEmpty() && !QTest::currentTestFailed())
+        QTest::qFail(qPrintable(m_unexpected.join(QStringLiteral("; "))), __FILE__, __LINE__);
+}
 
 void ModalWatch::expect(Handler handler)
 {
@@ -107,6 +112,8 @@ void ModalWatch::handOver(QWidget* modal)
     m_seen = nullptr;
     m_handled = modal;
     m_handledSince.start();
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    m_seenTexts << (box ? box->text() : modal->windowTitle());
     if (m_expected.empty()) {
         m_unexpected << "unexpected modal window: " + describe(modal);
         closeModal(modal);
@@ -117,4 +124,4 @@ void ModalWatch::handOver(QWidget* modal)
     handler(modal);
 }
 
-} // namespace mnsx::uitest
+} // namespace mnsx::test

@@ -1,0 +1,57 @@
+#include "support/appfolder.h"
+
+#include <QDir>
+#include <QFile>
+
+namespace mnsx::test {
+
+AppFolder::AppFolder()
+{
+    // Without a temporary folder no test of the program's files can run at all.
+    if (!m_dir.isValid())
+        qFatal("cannot make a temporary folder: %s", qPrintable(m_dir.errorString()));
+}
+
+AppFolder::AppFolder(const CatalogueTable& table) : AppFolder()
+{
+    if (!write(QStringLiteral("MNSX.DAT"), writeCatalogue(table)))
+        qFatal("cannot write %s", qPrintable(filePath(QStringLiteral("MNSX.DAT"))));
+}
+
+AppFolder::~AppFolder()
+{
+    // A test may leave the folder read-only; its owner can always open it up again.
+    QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+std::string AppFolder::path() const
+{
+    return m_dir.path().toStdString() + "/";
+}
+
+bool AppFolder::write(const QString& name, const QByteArray& bytes) const
+{
+    QFile file(filePath(name));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+           file.write(bytes) == bytes.size();
+}
+
+QByteArray AppFolder::read(const QString& name) const
+{
+    QFile file(filePath(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+bool AppFolder::exists(const QString& name) const
+{
+    return QFile::exists(filePath(name));
+}
+
+QStringList AppFolder::entries() const
+{
+    return QDir(m_dir.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                   QDir::Name);
+}
+
+} // namespace mnsx::test

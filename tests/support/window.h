@@ -1,0 +1,52 @@
+#pragma once
+
+// The main window as the window tests meet it: an application set up as mnsx50's
+// main() sets it up, a window that has run its load handler and holds the focus, and
+// the real widgets behind its controls.
+
+#include "support/appfolder.h"
+
+#include "app/mensurixform.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <string>
+
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+namespace mnsx::test {
+
+// The C locale, the classic style and the font substitutes, as the program has them.
+// Call from every initTestCase().
+void initApplication();
+
+// Builds the main window for the folder and runs its load handler. On success the
+// window is shown and active, so keys and shortcuts reach it; null, with the reason in
+// error, when loading failed or the window never became active.
+std::unique_ptr<MensurixForm> openWindow(const AppFolder& folder, std::string& error);
+// The same, with the reason recorded as a test failure.
+std::unique_ptr<MensurixForm> startMainWindow(const AppFolder& folder);
+
+// The real widgets behind the window's controls.
+QLineEdit* amountEdit(MensurixForm& form);
+QListWidget* fromList(MensurixForm& form);
+QListWidget* tooList(MensurixForm& form);
+QPushButton* categoryButton(MensurixForm& form, int index);
+QStringList listEntries(QListWidget* list);
+
+// Mouse clicks where the user would make them: on a row of a unit list, and on a
+// command of the main window's menu bar by its position (0 is Edit).
+void clickListRow(QListWidget* list, int row);
+void clickMenuBarCommand(MensurixForm& form, int position);
+
+// The program's texts here are ASCII; Qt Test prints QStrings.
+inline QString qs(const std::string& text)
+{
+    return QString::fromStdString(text);
+}
+
+} // namespace mnsx::test
