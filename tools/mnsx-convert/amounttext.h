@@ -4,10 +4,9 @@
 
 namespace mnsx::convertcli {
 
-// The part of an amount text that the number reader leaves unread: what follows the
-// number once blanks, tabs and line feeds (which the reader skips wherever they stand)
-// are set aside. Empty when the whole text was read, or holds no number character at all
-// beyond blanks.
+// The part of an amount text that the number reader leaves unread, as the window's
+// amount box marks it: what follows the number and the blanks, tabs and line feeds
+// around it. Empty when the whole text was read or the text holds only blanks.
 std::string_view unreadTail(std::string_view amount);
 
 } // namespace mnsx::convertcli
