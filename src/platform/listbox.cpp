@@ -2,16 +2,20 @@
 
 #include "platform/text.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
 namespace mnsx::platform {
 
@@ -42,25 +46,120 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The background and selection, as the style draws them for this entry: with
-        // the decoration shown selected, they cover the whole row whatever its text.
+        if (const QImage* row = rowFor(*painter, opt, style, *text)) {
+            painter->drawImage(opt.rect.topLeft(), *row);
+            return;
+        }
+        paintEntry(*painter, opt, style, *text);
+    }
+
+private:
+    // An entry drawn whole, and what its pixels depend on besides its text, size and font.
+    struct Row {
+        QImage image;
+        QImage::Format format;
+        int state;
+        int features;
+        qint64 palette;
+        QRgb beneath;
+        QPainter::RenderHints hints;
+
+        bool sameLook(const Row& other) const
+        {
+            return format == other.format && state == other.state && features == other.features &&
+                   palette == other.palette && beneath == other.beneath && hints == other.hints;
+        }
+    };
+    struct Layout;
+
+    // The background and selection, as the style draws them for this entry (with the
+    // decoration shown selected, they cover the whole row whatever its text), then the
+    // kept glyphs.
+    static void paintEntry(QPainter& painter, QStyleOptionViewItem opt, const QStyle* style,
+                           const Layout& text)
+    {
+        const QWidget* widget = opt.widget;
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, widget);
 
         QPalette::ColorGroup group =
             opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(opt.rect);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
-                                                     ? QPalette::HighlightedText
-                                                     : QPalette::Text));
-        const QPointF origin = QPointF(opt.rect.topLeft()) + text->position;
-        for (const QGlyphRun& run : text->glyphs)
-            painter->drawGlyphRun(origin, run);
-        painter->restore();
+        painter.save();
+        painter.setClipRect(opt.rect);
+        painter.setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                    ? QPalette::HighlightedText
+                                                    : QPalette::Text));
+        const QPointF origin = QPointF(opt.rect.topLeft()) + text.position;
+        for (const QGlyphRun& run : text.glyphs)
+            painter.drawGlyphRun(origin, run);
+        painter.restore();
+    }
+
+    // Blending the glyphs into the window is most of an entry's drawing, and a category
+    // change draws every visible entry of both lists. So each entry is also kept as the
+    // finished row: drawn once, by the code above, into an image of the same format as
+    // the one the window is painted into, over the same solid background the list's
+    // viewport fills in first. Copying that row gives the same pixels. Where any of that
+    // cannot be known (another paint engine, a scaled or translucent painter, a
+    // background that is not one colour), the entry is drawn as above.
+    const QImage* rowFor(QPainter& painter, const QStyleOptionViewItem& opt, const QStyle* style,
+                         const Layout& text) const
+    {
+        QPaintEngine* engine = painter.paintEngine();
+        if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
+            engine->paintDevice() == nullptr ||
+            engine->paintDevice()->devType() != QInternal::Image ||
+            painter.transform().type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
+            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+            return nullptr;
+        const auto& target = *static_cast<const QImage*>(engine->paintDevice());
+        const auto* view = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+        const QWidget* viewport = view ? view->viewport() : nullptr;
+        if (target.devicePixelRatio() != 1.0 || viewport == nullptr ||
+            !viewport->autoFillBackground() || viewport->devicePixelRatio() != 1.0)
+            return nullptr;
+        const QBrush beneath = viewport->palette().brush(viewport->backgroundRole());
+        if (beneath.style() != Qt::SolidPattern || !beneath.isOpaque())
+            return nullptr;
+
+        const Row key{QImage(),
+                      target.format(),
+                      static_cast<int>(opt.state),
+                      static_cast<int>(opt.features),
+                      opt.palette.cacheKey(),
+                      beneath.color().rgba(),
+                      painter.renderHints()};
+        for (const Row& row : text.rows) {
+            if (row.sameLook(key))
+                return &row.image;
+        }
+        if (m_rowBytes->total > MaxRowBytes) {
+            for (const std::shared_ptr<Layout>& layout : *m_shared) {
+                if (layout)
+                    layout->rows.clear();
+            }
+            m_rowBytes->total = 0;
+        }
+        Row made = key;
+        made.image = QImage(opt.rect.size(), target.format());
+        if (made.image.isNull())
+            return nullptr;
+        {
+            QPainter drawn(&made.image);
+            drawn.setRenderHints(painter.renderHints());
+            drawn.setFont(painter.font());
+            drawn.setLayoutDirection(painter.layoutDirection());
+            drawn.fillRect(made.image.rect(), beneath);
+            QStyleOptionViewItem local = opt;
+            local.rect.moveTo(0, 0);
+            paintEntry(drawn, local, style, text);
+        }
+        m_rowBytes->total += made.image.sizeInBytes();
+        text.rows.push_back(std::move(made));
+        return &text.rows.back().image;
     }
 
 private:
@@ -72,6 +171,7 @@ private:
         QList<QGlyphRun> glyphs; // shaped and placed, from the text's top left corner
         QPointF position;        // of the text, from the entry's top left corner
         bool drawable = false;
+        mutable std::vector<Row> rows; // the finished entry, one for each look it was drawn in
     };
 
     static bool plainCase(const QStyleOptionViewItem& opt, const QStyle* style)
@@ -100,7 +200,12 @@ private:
             // A catalogue holds at most 4,500 unit names; more than that only comes from
             // texts that change.
             m_layouts.clear();
+            m_rowBytes->total = 0;
             return layoutFor(opt, style);
+        }
+        if (slot) {
+            for (const Row& row : slot->rows)
+                m_rowBytes->total -= row.image.sizeInBytes();
         }
         slot = std::make_shared<Layout>();
         Layout& made = *slot;
@@ -152,6 +257,23 @@ private:
     }
 
     static constexpr qsizetype MaxLayouts = 8192;
+    // The rows kept for every list together: a row of a unit list is about 10 KB, so
+    // this holds the visible entries of a few dozen categories before starting again.
+    static constexpr qsizetype MaxRowBytes = 4 * 1024 * 1024;
+    struct RowBytes {
+        qsizetype total = 0;
+    };
+    static std::shared_ptr<RowBytes> sharedRowBytes()
+    {
+        static std::weak_ptr<RowBytes> shared;
+        std::shared_ptr<RowBytes> bytes = shared.lock();
+        if (!bytes) {
+            bytes = std::make_shared<RowBytes>();
+            shared = bytes;
+        }
+        return bytes;
+    }
+    std::shared_ptr<RowBytes> m_rowBytes = sharedRowBytes();
     // Keyed by the entry's text: the unit names shown again and again.
     std::shared_ptr<Layouts> m_shared = sharedLayouts();
     Layouts& m_layouts = *m_shared;

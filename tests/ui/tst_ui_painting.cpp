@@ -179,6 +179,47 @@ private slots:
         QVERIFY(drawn != rendered(*bare));
     }
 
+    // A category button draws each look from an image it keeps: in every look a button
+    // takes, twice over (made, then kept), the pixels of a stock push button with the
+    // same caption, font and size drawn by the style.
+    void categoryButtonAsAStockButtonDrawsIt_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("current, bold") << 1 << QStringLiteral("plain");
+        QTest::newRow("another, regular") << 3 << QStringLiteral("plain");
+        QTest::newRow("with the focus") << 2 << QStringLiteral("focus");
+        QTest::newRow("pressed") << 2 << QStringLiteral("down");
+        QTest::newRow("disabled") << 4 << QStringLiteral("disabled");
+    }
+    void categoryButtonAsAStockButtonDrawsIt()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, look);
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form->form().window()));
+        QPushButton* kept = categoryButton(*form, index);
+        QVERIFY(kept);
+        QPushButton stock(kept->text(), kept->parentWidget());
+        stock.setAutoDefault(false);
+        stock.setFont(kept->font());
+        stock.setGeometry(kept->geometry());
+        stock.show();
+        auto inLook = [&look](QPushButton& button) {
+            if (look == u"focus")
+                button.setFocus(Qt::OtherFocusReason);
+            button.setDown(look == u"down");
+            button.setEnabled(look != u"disabled");
+            return rendered(button);
+        };
+        const QImage expected = inLook(stock);
+        QCOMPARE(inLook(*kept), expected);
+        QCOMPARE(inLook(*kept), expected);
+        QCOMPARE(kept->font().bold(), index == 1);
+    }
+
     void screenMatchesAFullRepaintAfterEachChange()
     {
         AppFolder folder(smallCatalogue());
