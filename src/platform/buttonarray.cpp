@@ -1,14 +1,13 @@
 #include "platform/buttonarray.h"
 
+#include "platform/keptlook.h"
 #include "platform/text.h"
 
-#include <QPaintEngine>
 #include <QPainter>
 #include <QPushButton>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
-#include <optional>
 #include <vector>
 
 namespace mnsx::platform {
@@ -17,17 +16,14 @@ namespace {
 
 // A category change brings the buttons of a column to the front one by one, and each
 // move repaints the button whole although its look is the same; drawing a button is
-// mostly shaping its caption again. So each button keeps its last few looks as finished
-// images, drawn once by the style into an image of the format the window is painted
-// into, over the colour the window has beneath the button; copying one gives the same
-// pixels. Where that cannot be known (another paint engine, a scaled painter, a
-// background that is not one colour, an icon), the style draws the button as always.
+// mostly shaping its caption again. So each button keeps its last few looks as images
+// (see keptlook.h), drawn by the style; a button with an icon is drawn as always.
 class KeptLookButton : public QPushButton {
 public:
     using QPushButton::QPushButton;
 
 protected:
-    void paintEvent(QPaintEvent* event) override
+    void paintEvent(QPaintEvent*) override
     {
         QStylePainter painter(this);
         QStyleOptionButton option;
@@ -36,91 +32,54 @@ protected:
             painter.drawImage(0, 0, *look);
             return;
         }
-        (void)event;
         painter.drawControl(QStyle::CE_PushButton, option);
     }
 
 private:
     struct Look {
         QImage image;
-        QImage::Format format;
+        KeptLookTarget target;
         QSize size;
         int state;
         int features;
         QString text;
         QFont font;
         qint64 palette;
-        QRgb beneath;
-        QPainter::RenderHints hints;
         Qt::LayoutDirection direction;
 
         bool sameAs(const Look& other) const
         {
-            return format == other.format && size == other.size && state == other.state &&
+            return target == other.target && size == other.size && state == other.state &&
                    features == other.features && palette == other.palette &&
-                   beneath == other.beneath && hints == other.hints &&
                    direction == other.direction && text == other.text && font == other.font;
         }
     };
 
-    // The colour painted beneath this button: that of the nearest parent that fills
-    // its background, when that is one opaque colour.
-    std::optional<QBrush> background() const
-    {
-        for (const QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget()) {
-            if (w->isWindow() || w->autoFillBackground()) {
-                const QBrush brush = w->palette().brush(w->backgroundRole());
-                if (brush.style() != Qt::SolidPattern || !brush.isOpaque())
-                    return std::nullopt;
-                return brush;
-            }
-        }
-        return std::nullopt;
-    }
-
     const QImage* lookFor(QPainter& painter, const QStyleOptionButton& option)
     {
-        QPaintEngine* engine = painter.paintEngine();
-        if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
-            engine->paintDevice() == nullptr ||
-            engine->paintDevice()->devType() != QInternal::Image ||
-            painter.transform().type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
-            !option.icon.isNull() || autoFillBackground() || option.rect != rect())
+        if (!option.icon.isNull() || autoFillBackground() || option.rect != rect())
             return nullptr;
-        const auto& target = *static_cast<const QImage*>(engine->paintDevice());
-        const std::optional<QBrush> beneath = background();
-        if (target.devicePixelRatio() != 1.0 || devicePixelRatio() != 1.0 || !beneath)
+        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
+        if (!target)
             return nullptr;
-
         Look key{QImage(),
-                 target.format(),
+                 *target,
                  option.rect.size(),
-                 static_cast<int>(option.state),
-                 static_cast<int>(option.features),
+                 int(option.state),
+                 int(option.features),
                  option.text,
                  painter.font(),
                  option.palette.cacheKey(),
-                 beneath->color().rgba(),
-                 painter.renderHints(),
                  option.direction};
         for (const Look& look : m_looks) {
             if (look.sameAs(key))
                 return &look.image;
         }
-        key.image = QImage(option.rect.size(), target.format());
+        key.image = drawKeptLook(option.rect.size(), *target, painter, [&](QPainter& drawn) {
+            style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
+        });
         if (key.image.isNull())
             return nullptr;
-        {
-            QPainter drawn(&key.image);
-            drawn.setRenderHints(painter.renderHints());
-            drawn.setFont(painter.font());
-            drawn.setPen(painter.pen());
-            drawn.setBrush(painter.brush());
-            drawn.setBackground(painter.background());
-            drawn.setLayoutDirection(painter.layoutDirection());
-            drawn.fillRect(key.image.rect(), *beneath);
-            style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
-        }
         // Regular and bold, up and pressed, with and without the focus: a few looks.
         if (m_looks.size() >= MaxLooks)
             m_looks.erase(m_looks.begin());

@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include "platform/keptlook.h"
 #include "platform/text.h"
 
 #include <QAbstractScrollArea>
@@ -9,8 +10,9 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
-#include <QPaintEngine>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
@@ -57,17 +59,15 @@ private:
     // An entry drawn whole, and what its pixels depend on besides its text, size and font.
     struct Row {
         QImage image;
-        QImage::Format format;
+        KeptLookTarget target;
         int state;
         int features;
         qint64 palette;
-        QRgb beneath;
-        QPainter::RenderHints hints;
 
         bool sameLook(const Row& other) const
         {
-            return format == other.format && state == other.state && features == other.features &&
-                   palette == other.palette && beneath == other.beneath && hints == other.hints;
+            return target == other.target && state == other.state && features == other.features &&
+                   palette == other.palette;
         }
     };
     struct Layout;
@@ -99,39 +99,21 @@ private:
     }
 
     // Blending the glyphs into the window is most of an entry's drawing, and a category
-    // change draws every visible entry of both lists. So each entry is also kept as the
-    // finished row: drawn once, by the code above, into an image of the same format as
-    // the one the window is painted into, over the same solid background the list's
-    // viewport fills in first. Copying that row gives the same pixels. Where any of that
-    // cannot be known (another paint engine, a scaled or translucent painter, a
-    // background that is not one colour), the entry is drawn as above.
+    // change draws every visible entry of both lists. So each entry also keeps the
+    // finished rows it was drawn as (see keptlook.h), over the colour the list's
+    // viewport fills in first.
     const QImage* rowFor(QPainter& painter, const QStyleOptionViewItem& opt, const QStyle* style,
                          const Layout& text) const
     {
-        QPaintEngine* engine = painter.paintEngine();
-        if (engine == nullptr || engine->type() != QPaintEngine::Raster ||
-            engine->paintDevice() == nullptr ||
-            engine->paintDevice()->devType() != QInternal::Image ||
-            painter.transform().type() > QTransform::TxTranslate || painter.opacity() != 1.0 ||
-            painter.compositionMode() != QPainter::CompositionMode_SourceOver)
-            return nullptr;
-        const auto& target = *static_cast<const QImage*>(engine->paintDevice());
         const auto* view = qobject_cast<const QAbstractScrollArea*>(opt.widget);
-        const QWidget* viewport = view ? view->viewport() : nullptr;
-        if (target.devicePixelRatio() != 1.0 || viewport == nullptr ||
-            !viewport->autoFillBackground() || viewport->devicePixelRatio() != 1.0)
+        if (view == nullptr)
             return nullptr;
-        const QBrush beneath = viewport->palette().brush(viewport->backgroundRole());
-        if (beneath.style() != Qt::SolidPattern || !beneath.isOpaque())
+        const std::optional<KeptLookTarget> target =
+            keptLookTarget(painter, *view->viewport(), view->viewport());
+        if (!target)
             return nullptr;
-
-        const Row key{QImage(),
-                      target.format(),
-                      static_cast<int>(opt.state),
-                      static_cast<int>(opt.features),
-                      opt.palette.cacheKey(),
-                      beneath.color().rgba(),
-                      painter.renderHints()};
+        const Row key{QImage(), *target, static_cast<int>(opt.state),
+                      static_cast<int>(opt.features), opt.palette.cacheKey()};
         for (const Row& row : text.rows) {
             if (row.sameLook(key))
                 return &row.image;
@@ -144,19 +126,13 @@ private:
             m_rowBytes->total = 0;
         }
         Row made = key;
-        made.image = QImage(opt.rect.size(), target.format());
-        if (made.image.isNull())
-            return nullptr;
-        {
-            QPainter drawn(&made.image);
-            drawn.setRenderHints(painter.renderHints());
-            drawn.setFont(painter.font());
-            drawn.setLayoutDirection(painter.layoutDirection());
-            drawn.fillRect(made.image.rect(), beneath);
+        made.image = drawKeptLook(opt.rect.size(), *target, painter, [&](QPainter& drawn) {
             QStyleOptionViewItem local = opt;
             local.rect.moveTo(0, 0);
             paintEntry(drawn, local, style, text);
-        }
+        });
+        if (made.image.isNull())
+            return nullptr;
         m_rowBytes->total += made.image.sizeInBytes();
         text.rows.push_back(std::move(made));
         return &text.rows.back().image;
@@ -279,6 +255,98 @@ private:
     Layouts& m_layouts = *m_shared;
 };
 
+// Refilling a list sets its scroll bar's range anew, which repaints the bar whole, and
+// the Windows style draws its arrows and slider as bevelled buttons, line by line. Most
+// such repaints show a look the bar has shown before: it keeps its last few (see
+// keptlook.h). While a mouse button is down, or with hover effects, the bar's look
+// depends on what the pointer does, and it is drawn as always.
+class KeptLookScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (isSliderDown() || repeatAction() != SliderNoAction || testAttribute(Qt::WA_Hover) ||
+            QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        if (const QImage* look = lookFor(painter, option)) {
+            painter.drawImage(0, 0, *look);
+            return;
+        }
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+
+private:
+    struct Look {
+        QImage image;
+        KeptLookTarget target;
+        QSize size;
+        int state;
+        int minimum, maximum, position, pageStep, singleStep;
+        Qt::Orientation orientation;
+        bool upsideDown;
+        Qt::LayoutDirection direction;
+        qint64 palette;
+
+        bool sameAs(const Look& other) const
+        {
+            return target == other.target && size == other.size && state == other.state &&
+                   minimum == other.minimum && maximum == other.maximum &&
+                   position == other.position && pageStep == other.pageStep &&
+                   singleStep == other.singleStep && orientation == other.orientation &&
+                   upsideDown == other.upsideDown && direction == other.direction &&
+                   palette == other.palette;
+        }
+    };
+
+    const QImage* lookFor(QPainter& painter, const QStyleOptionSlider& option)
+    {
+        if (autoFillBackground() || option.rect != rect() ||
+            option.sliderPosition != option.sliderValue)
+            return nullptr;
+        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
+        if (!target)
+            return nullptr;
+        Look key{QImage(),
+                 *target,
+                 option.rect.size(),
+                 static_cast<int>(option.state),
+                 option.minimum,
+                 option.maximum,
+                 option.sliderPosition,
+                 option.pageStep,
+                 option.singleStep,
+                 option.orientation,
+                 option.upsideDown,
+                 option.direction,
+                 option.palette.cacheKey()};
+        for (const Look& look : m_looks) {
+            if (look.sameAs(key))
+                return &look.image;
+        }
+        key.image = drawKeptLook(option.rect.size(), *target, painter, [&](QPainter& drawn) {
+            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
+        });
+        if (key.image.isNull())
+            return nullptr;
+        if (m_looks.size() >= MaxLooks)
+            m_looks.erase(m_looks.begin());
+        m_looks.push_back(std::move(key));
+        return &m_looks.back().image;
+    }
+
+    static constexpr std::size_t MaxLooks = 4;
+    std::vector<Look> m_looks;
+};
+
 // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
 // Here those keys belong to the window: its key handler and the Edit menu give them
 // the Edit menu's meaning in every control, and the list must not copy over it.
@@ -317,6 +385,7 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ListEntryDelegate(m_list));
+    m_list->setVerticalScrollBar(new KeptLookScrollBar(Qt::Vertical, m_list));
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
