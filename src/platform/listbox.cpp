@@ -410,6 +410,16 @@ void ListBox::addItem(const std::string& text)
     m_list->addItem(fromAnsi(text));
 }
 
+void ListBox::addItems(const std::vector<std::string>& texts)
+{
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        shown.append(fromAnsi(text));
+    const QSignalBlocker blocker(m_list);
+    m_list->addItems(shown);
+}
+
 int ListBox::count() const
 {
     return m_list->count();
