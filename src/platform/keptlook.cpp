@@ -34,8 +34,10 @@ std::optional<KeptLookTarget> keptLookTarget(const QPainter& painter, const QWid
     return KeptLookTarget{device.format(), beneath, painter.renderHints()};
 }
 
-QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
-                    const std::function<void(QPainter&)>& draw)
+namespace {
+
+QImage drawnOver(const QSize& size, const KeptLookTarget& target, const QBrush& beneath,
+                 const QPainter& painter, const std::function<void(QPainter&)>& draw)
 {
     QImage image(size, target.format);
     if (image.isNull())
@@ -47,8 +49,23 @@ QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPain
     drawn.setBrush(painter.brush());
     drawn.setBackground(painter.background());
     drawn.setLayoutDirection(painter.layoutDirection());
-    drawn.fillRect(image.rect(), target.beneath);
+    drawn.fillRect(image.rect(), beneath);
     draw(drawn);
+    return image;
+}
+
+} // namespace
+
+QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
+                    const std::function<void(QPainter&)>& draw, bool opaque)
+{
+    QImage image = drawnOver(size, target, target.beneath, painter, draw);
+    if (image.isNull() || !opaque)
+        return image;
+    const QColor colour = target.beneath.color();
+    const QColor other(255 - colour.red(), 255 - colour.green(), 255 - colour.blue());
+    if (drawnOver(size, target, QBrush(other), painter, draw) != image)
+        return QImage();
     return image;
 }
 

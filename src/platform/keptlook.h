@@ -32,9 +32,11 @@ struct KeptLookTarget {
 std::optional<KeptLookTarget> keptLookTarget(const QPainter& painter, const QWidget& widget,
                                              const QWidget* filled = nullptr);
 
-// An image of size, as draw paints it, for target; painter's font and layout direction
-// are carried over. Null when no image could be made.
+// An image of size, as draw paints it, for target; painter's state is carried over.
+// Null when no image could be made, and, with opaque, when draw leaves any pixel to show
+// what lies beneath: a control that other controls may overlap (a button) must cover
+// all of its rectangle for its image to stand for it whatever lies beneath.
 QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
-                    const std::function<void(QPainter&)>& draw);
+                    const std::function<void(QPainter&)>& draw, bool opaque = false);
 
 } // namespace mnsx::platform

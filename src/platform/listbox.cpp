@@ -330,17 +330,19 @@ private:
                  option.palette.cacheKey()};
         for (const Look& look : m_looks) {
             if (look.sameAs(key))
-                return &look.image;
+                return look.image.isNull() ? nullptr : &look.image;
         }
-        key.image = drawKeptLook(option.rect.size(), *target, painter, [&](QPainter& drawn) {
-            style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
-        });
-        if (key.image.isNull())
-            return nullptr;
+        key.image = drawKeptLook(
+            option.rect.size(), *target, painter,
+            [&](QPainter& drawn) {
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
+            },
+            true);
         if (m_looks.size() >= MaxLooks)
             m_looks.erase(m_looks.begin());
+        // A look that shows what lies beneath is kept too, as drawn each time.
         m_looks.push_back(std::move(key));
-        return &m_looks.back().image;
+        return m_looks.back().image.isNull() ? nullptr : &m_looks.back().image;
     }
 
     static constexpr std::size_t MaxLooks = 4;
