@@ -1,14 +1,25 @@
 #include "platform/buttonarray.h"
 
 #include "platform/accessibility.h"
+#include "platform/keptlook.h"
 #include "platform/text.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPushButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include <vector>
 
 namespace mnsx::platform {
 
 namespace {
+
+// A category change brings the buttons of a column to the front one by one, and each
+// move repaints the button whole although its look is the same; drawing a button is
+// mostly shaping its caption again. So each button keeps its last few looks as images
+// (see keptlook.h), drawn by the style; a button with an icon is drawn as always.
 // Enter presses the focused push button, as the space bar does, whether or not the
 // button is the window's default.
 class PushButton : public QPushButton {
@@ -25,7 +36,76 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
+    void paintEvent(QPaintEvent*) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        if (const QImage* look = lookFor(painter, option)) {
+            painter.drawImage(0, 0, *look);
+            return;
+        }
+        painter.drawControl(QStyle::CE_PushButton, option);
+    }
+
+private:
+    struct Look {
+        QImage image;
+        KeptLookTarget target;
+        QSize size;
+        int state;
+        int features;
+        QString text;
+        QFont font;
+        qint64 palette;
+        Qt::LayoutDirection direction;
+
+        bool sameAs(const Look& other) const
+        {
+            return target == other.target && size == other.size && state == other.state &&
+                   features == other.features && palette == other.palette &&
+                   direction == other.direction && text == other.text && font == other.font;
+        }
+    };
+
+    const QImage* lookFor(QPainter& painter, const QStyleOptionButton& option)
+    {
+        if (!option.icon.isNull() || autoFillBackground() || option.rect != rect())
+            return nullptr;
+        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
+        if (!target)
+            return nullptr;
+        Look key{QImage(),
+                 *target,
+                 option.rect.size(),
+                 int(option.state),
+                 int(option.features),
+                 option.text,
+                 painter.font(),
+                 option.palette.cacheKey(),
+                 option.direction};
+        for (const Look& look : m_looks) {
+            if (look.sameAs(key))
+                return look.image.isNull() ? nullptr : &look.image;
+        }
+        key.image = drawKeptLook(
+            option.rect.size(), *target, painter,
+            [&](QPainter& drawn) {
+                style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
+            },
+            true);
+        // Regular and bold, up and pressed, with and without the focus: a few looks.
+        if (m_looks.size() >= MaxLooks)
+            m_looks.erase(m_looks.begin());
+        // A look that shows what lies beneath is kept too, as drawn each time.
+        m_looks.push_back(std::move(key));
+        return m_looks.back().image.isNull() ? nullptr : &m_looks.back().image;
+    }
+
+    static constexpr std::size_t MaxLooks = 4;
+    std::vector<Look> m_looks;
 };
+
 } // namespace
 
 CommandButton::CommandButton(QWidget* parent, const std::string& caption)

@@ -1,17 +1,23 @@
 #include "platform/listbox.h"
 
+#include "platform/keptlook.h"
 #include "platform/text.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QGlyphRun>
 #include <QHash>
+#include <QImage>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QPainter>
+#include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 
 #include <memory>
+#include <vector>
 
 namespace mnsx::platform {
 
@@ -42,25 +48,94 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        // The background and selection, as the style draws them for this entry: with
-        // the decoration shown selected, they cover the whole row whatever its text.
+        if (const QImage* row = rowFor(*painter, opt, style, *text)) {
+            painter->drawImage(opt.rect.topLeft(), *row);
+            return;
+        }
+        paintEntry(*painter, opt, style, *text);
+    }
+
+private:
+    // An entry drawn whole, and what its pixels depend on besides its text, size and font.
+    struct Row {
+        QImage image;
+        KeptLookTarget target;
+        int state;
+        int features;
+        qint64 palette;
+
+        bool sameLook(const Row& other) const
+        {
+            return target == other.target && state == other.state && features == other.features &&
+                   palette == other.palette;
+        }
+    };
+    struct Layout;
+
+    // The background and selection, as the style draws them for this entry (with the
+    // decoration shown selected, they cover the whole row whatever its text), then the
+    // kept glyphs.
+    static void paintEntry(QPainter& painter, QStyleOptionViewItem opt, const QStyle* style,
+                           const Layout& text)
+    {
+        const QWidget* widget = opt.widget;
         opt.text.clear();
         opt.features &= ~QStyleOptionViewItem::HasDisplay;
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, &painter, widget);
 
         QPalette::ColorGroup group =
             opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        painter->save();
-        painter->setClipRect(opt.rect);
-        painter->setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
-                                                     ? QPalette::HighlightedText
-                                                     : QPalette::Text));
-        const QPointF origin = QPointF(opt.rect.topLeft()) + text->position;
-        for (const QGlyphRun& run : text->glyphs)
-            painter->drawGlyphRun(origin, run);
-        painter->restore();
+        painter.save();
+        painter.setClipRect(opt.rect);
+        painter.setPen(opt.palette.color(group, opt.state & QStyle::State_Selected
+                                                    ? QPalette::HighlightedText
+                                                    : QPalette::Text));
+        const QPointF origin = QPointF(opt.rect.topLeft()) + text.position;
+        for (const QGlyphRun& run : text.glyphs)
+            painter.drawGlyphRun(origin, run);
+        painter.restore();
+    }
+
+    // Blending the glyphs into the window is most of an entry's drawing, and a category
+    // change draws every visible entry of both lists. So each entry also keeps the
+    // finished rows it was drawn as (see keptlook.h), over the colour the list's
+    // viewport fills in first.
+    const QImage* rowFor(QPainter& painter, const QStyleOptionViewItem& opt, const QStyle* style,
+                         const Layout& text) const
+    {
+        const auto* view = qobject_cast<const QAbstractScrollArea*>(opt.widget);
+        if (view == nullptr)
+            return nullptr;
+        const std::optional<KeptLookTarget> target =
+            keptLookTarget(painter, *view->viewport(), view->viewport());
+        if (!target)
+            return nullptr;
+        const Row key{QImage(), *target, static_cast<int>(opt.state),
+                      static_cast<int>(opt.features), opt.palette.cacheKey()};
+        for (const Row& row : text.rows) {
+            if (row.sameLook(key))
+                return &row.image;
+        }
+        if (m_rowBytes->total > MaxRowBytes) {
+            for (const std::shared_ptr<Layout>& layout : *m_shared) {
+                if (layout)
+                    layout->rows.clear();
+            }
+            m_rowBytes->total = 0;
+        }
+        Row made = key;
+        made.image = drawKeptLook(opt.rect.size(), *target, painter, [&](QPainter& drawn) {
+            QStyleOptionViewItem local = opt;
+            local.rect.moveTo(0, 0);
+            paintEntry(drawn, local, style, text);
+        });
+        if (made.image.isNull())
+            return nullptr;
+        m_rowBytes->total += made.image.sizeInBytes();
+        text.rows.push_back(std::move(made));
+        return &text.rows.back().image;
     }
 
 private:
@@ -72,6 +147,7 @@ private:
         QList<QGlyphRun> glyphs; // shaped and placed, from the text's top left corner
         QPointF position;        // of the text, from the entry's top left corner
         bool drawable = false;
+        mutable std::vector<Row> rows; // the finished entry, one for each look it was drawn in
     };
 
     static bool plainCase(const QStyleOptionViewItem& opt, const QStyle* style)
@@ -100,7 +176,12 @@ private:
             // A catalogue holds at most 4,500 unit names; more than that only comes from
             // texts that change.
             m_layouts.clear();
+            m_rowBytes->total = 0;
             return layoutFor(opt, style);
+        }
+        if (slot) {
+            for (const Row& row : slot->rows)
+                m_rowBytes->total -= row.image.sizeInBytes();
         }
         slot = std::make_shared<Layout>();
         Layout& made = *slot;
@@ -152,9 +233,120 @@ private:
     }
 
     static constexpr qsizetype MaxLayouts = 8192;
+    // The rows kept for every list together: a row of a unit list is about 10 KB, so
+    // this holds the visible entries of a few dozen categories before starting again.
+    static constexpr qsizetype MaxRowBytes = 4 * 1024 * 1024;
+    struct RowBytes {
+        qsizetype total = 0;
+    };
+    static std::shared_ptr<RowBytes> sharedRowBytes()
+    {
+        static std::weak_ptr<RowBytes> shared;
+        std::shared_ptr<RowBytes> bytes = shared.lock();
+        if (!bytes) {
+            bytes = std::make_shared<RowBytes>();
+            shared = bytes;
+        }
+        return bytes;
+    }
+    std::shared_ptr<RowBytes> m_rowBytes = sharedRowBytes();
     // Keyed by the entry's text: the unit names shown again and again.
     std::shared_ptr<Layouts> m_shared = sharedLayouts();
     Layouts& m_layouts = *m_shared;
+};
+
+// Refilling a list sets its scroll bar's range anew, which repaints the bar whole, and
+// the Windows style draws its arrows and slider as bevelled buttons, line by line. Most
+// such repaints show a look the bar has shown before: it keeps its last few (see
+// keptlook.h). While a mouse button is down, or with hover effects, the bar's look
+// depends on what the pointer does, and it is drawn as always.
+class KeptLookScrollBar : public QScrollBar {
+public:
+    using QScrollBar::QScrollBar;
+
+protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        if (isSliderDown() || repeatAction() != SliderNoAction || testAttribute(Qt::WA_Hover) ||
+            QGuiApplication::mouseButtons() != Qt::NoButton) {
+            QScrollBar::paintEvent(event);
+            return;
+        }
+        QPainter painter(this);
+        QStyleOptionSlider option;
+        initStyleOption(&option);
+        option.subControls = QStyle::SC_All;
+        option.activeSubControls = QStyle::SC_None;
+        if (const QImage* look = lookFor(painter, option)) {
+            painter.drawImage(0, 0, *look);
+            return;
+        }
+        style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &painter, this);
+    }
+
+private:
+    struct Look {
+        QImage image;
+        KeptLookTarget target;
+        QSize size;
+        int state;
+        int minimum, maximum, position, pageStep, singleStep;
+        Qt::Orientation orientation;
+        bool upsideDown;
+        Qt::LayoutDirection direction;
+        qint64 palette;
+
+        bool sameAs(const Look& other) const
+        {
+            return target == other.target && size == other.size && state == other.state &&
+                   minimum == other.minimum && maximum == other.maximum &&
+                   position == other.position && pageStep == other.pageStep &&
+                   singleStep == other.singleStep && orientation == other.orientation &&
+                   upsideDown == other.upsideDown && direction == other.direction &&
+                   palette == other.palette;
+        }
+    };
+
+    const QImage* lookFor(QPainter& painter, const QStyleOptionSlider& option)
+    {
+        if (autoFillBackground() || option.rect != rect() ||
+            option.sliderPosition != option.sliderValue)
+            return nullptr;
+        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
+        if (!target)
+            return nullptr;
+        Look key{QImage(),
+                 *target,
+                 option.rect.size(),
+                 static_cast<int>(option.state),
+                 option.minimum,
+                 option.maximum,
+                 option.sliderPosition,
+                 option.pageStep,
+                 option.singleStep,
+                 option.orientation,
+                 option.upsideDown,
+                 option.direction,
+                 option.palette.cacheKey()};
+        for (const Look& look : m_looks) {
+            if (look.sameAs(key))
+                return look.image.isNull() ? nullptr : &look.image;
+        }
+        key.image = drawKeptLook(
+            option.rect.size(), *target, painter,
+            [&](QPainter& drawn) {
+                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
+            },
+            true);
+        if (m_looks.size() >= MaxLooks)
+            m_looks.erase(m_looks.begin());
+        // A look that shows what lies beneath is kept too, as drawn each time.
+        m_looks.push_back(std::move(key));
+        return m_looks.back().image.isNull() ? nullptr : &m_looks.back().image;
+    }
+
+    static constexpr std::size_t MaxLooks = 4;
+    std::vector<Look> m_looks;
 };
 
 // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
@@ -195,6 +387,7 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setUniformItemSizes(true);
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ListEntryDelegate(m_list));
+    m_list->setVerticalScrollBar(new KeptLookScrollBar(Qt::Vertical, m_list));
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
@@ -217,6 +410,16 @@ void ListBox::addItem(const std::string& text)
 {
     const QSignalBlocker blocker(m_list);
     m_list->addItem(fromAnsi(text));
+}
+
+void ListBox::addItems(const std::vector<std::string>& texts)
+{
+    QStringList shown;
+    shown.reserve(static_cast<qsizetype>(texts.size()));
+    for (const std::string& text : texts)
+        shown.append(fromAnsi(text));
+    const QSignalBlocker blocker(m_list);
+    m_list->addItems(shown);
 }
 
 int ListBox::count() const

@@ -2,6 +2,9 @@
 
 #include "platform/control.h"
 
+#include <string>
+#include <vector>
+
 class QListWidget;
 
 namespace mnsx::platform {
@@ -17,6 +20,8 @@ public:
 
     void clear();
     void addItem(const std::string& text);
+    // The same as appending each in turn, in one change of the list.
+    void addItems(const std::vector<std::string>& texts);
     int count() const;
 
     // 0-based; -1 when nothing is selected.

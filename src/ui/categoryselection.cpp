@@ -3,6 +3,9 @@
 #include "app/mensurixform.h"
 #include "conversion/rendering.h"
 
+#include <string>
+#include <vector>
+
 namespace mnsx {
 
 void MensurixForm::CVButton_Click(int index)
@@ -45,13 +48,16 @@ void MensurixForm::CVButton_Click(int index)
         button.repaintNow();
     }
 
+    // Appending runs nothing, so each list can take all its names in one change.
+    std::vector<std::string> names;
     for (int k = 1; k <= Catalogue::MaxUnits; ++k) {
         const std::string& name = m_catalogue.unitName(k, CurrentCategory);
         if (Catalogue::isBlankName(name))
             break;
-        c.From->addItem(name);
-        c.Too->addItem(name);
+        names.push_back(name);
     }
+    c.From->addItems(names);
+    c.Too->addItems(names);
 
     FromIndex = 1;
     ToIndex = 2;

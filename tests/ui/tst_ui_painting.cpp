@@ -10,9 +10,11 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QTest>
@@ -112,6 +114,91 @@ private slots:
         QVERIFY(overflow->isVisibleTo(classic.get()));
         QCOMPARE(drawn, rendered(*stock));
         QVERIFY(drawn != rendered(*bare));
+    }
+
+    // A category button draws each look from an image it keeps: in every look a button
+    // takes, twice over (made, then kept), the pixels of a stock push button with the
+    // same caption, font and size drawn by the style.
+    void categoryButtonAsAStockButtonDrawsIt_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("look");
+        QTest::newRow("current, bold") << 1 << QStringLiteral("plain");
+        QTest::newRow("another, regular") << 3 << QStringLiteral("plain");
+        QTest::newRow("with the focus") << 2 << QStringLiteral("focus");
+        QTest::newRow("pressed") << 2 << QStringLiteral("down");
+        QTest::newRow("disabled") << 4 << QStringLiteral("disabled");
+    }
+    void categoryButtonAsAStockButtonDrawsIt()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, look);
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form->form().window()));
+        QPushButton* kept = categoryButton(*form, index);
+        QVERIFY(kept);
+        QPushButton stock(kept->text(), kept->parentWidget());
+        stock.setAutoDefault(false);
+        stock.setFont(kept->font());
+        stock.setGeometry(kept->geometry());
+        stock.show();
+        auto inLook = [&look](QPushButton& button) {
+            if (look == u"focus")
+                button.setFocus(Qt::OtherFocusReason);
+            button.setDown(look == u"down");
+            button.setEnabled(look != u"disabled");
+            return rendered(button);
+        };
+        const QImage expected = inLook(stock);
+        QCOMPARE(inLook(*kept), expected);
+        QCOMPARE(inLook(*kept), expected);
+        QCOMPARE(kept->font().bold(), index == 1);
+    }
+
+    // A unit list's scroll bar keeps its looks as images too: at each position, twice
+    // over, the pixels of a stock scroll bar with the same range, steps and size.
+    void unitListScrollBarAsAStockScrollBarDrawsIt_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("top") << 0 << true;
+        QTest::newRow("middle") << -2 << true;
+        QTest::newRow("bottom") << -1 << true;
+        QTest::newRow("disabled") << 0 << false;
+    }
+    void unitListScrollBarAsAStockScrollBarDrawsIt()
+    {
+        QFETCH(int, position);
+        QFETCH(bool, enabled);
+        // Category 1 with more units than a page of the list shows.
+        CatalogueTable table = smallCatalogue();
+        for (int k = 5; k <= 60; ++k)
+            table[0].units.push_back({"Unit " + std::to_string(k), std::to_string(k)});
+        AppFolder folder(table);
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form->form().window()));
+        QScrollBar* kept = fromList(*form)->verticalScrollBar();
+        QVERIFY(kept->isVisible());
+        QVERIFY(kept->maximum() > 2);
+        QScrollBar stock(Qt::Vertical, kept->parentWidget());
+        stock.setRange(kept->minimum(), kept->maximum());
+        stock.setPageStep(kept->pageStep());
+        stock.setSingleStep(kept->singleStep());
+        stock.setGeometry(kept->geometry());
+        stock.show();
+        const int value = position == -1   ? kept->maximum()
+                          : position == -2 ? kept->maximum() / 2
+                                           : 0;
+        for (QScrollBar* bar : {kept, static_cast<QScrollBar*>(&stock)}) {
+            bar->setValue(value);
+            bar->setEnabled(enabled);
+        }
+        const QImage expected = rendered(stock);
+        QCOMPARE(rendered(*kept), expected);
+        QCOMPARE(rendered(*kept), expected);
     }
 
     void screenMatchesAFullRepaintAfterEachChange()

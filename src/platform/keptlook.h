@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QPainter>
+
+#include <functional>
+#include <optional>
+
+namespace mnsx::platform {
+
+// A control whose look comes back again and again (a category button brought to the
+// front, a unit list's entry, a scroll bar after a list is refilled) can keep it as a
+// finished image and copy it in place of drawing it again. The copy gives the same
+// pixels only where the image was drawn as the window is: into the same image format,
+// over the same solid colour, with the same render hints, unscaled. Where any of that is
+// not so, or cannot be known, the control draws as always.
+struct KeptLookTarget {
+    QImage::Format format = QImage::Format_Invalid;
+    QBrush beneath;
+    QPainter::RenderHints hints;
+
+    bool operator==(const KeptLookTarget& other) const
+    {
+        return format == other.format && beneath.color() == other.beneath.color() &&
+               hints == other.hints;
+    }
+};
+
+// What painter paints into, when a kept look can stand for drawing there; filled is the
+// widget whose background lies beneath, or null to take the nearest ancestor of
+// widget that fills its background (a window always does).
+std::optional<KeptLookTarget> keptLookTarget(const QPainter& painter, const QWidget& widget,
+                                             const QWidget* filled = nullptr);
+
+// An image of size, as draw paints it, for target; painter's state is carried over.
+// Null when no image could be made, and, with opaque, when draw leaves any pixel to show
+// what lies beneath: a control that other controls may overlap (a button) must cover
+// all of its rectangle for its image to stand for it whatever lies beneath.
+QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
+                    const std::function<void(QPainter&)>& draw, bool opaque = false);
+
+} // namespace mnsx::platform
