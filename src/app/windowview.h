@@ -28,6 +28,8 @@ public:
     // The two check marks of the Options menu.
     RoundingOptions roundingOptions() const { return m_form->roundingOptions(); }
 
+    // The window and its controls, named as the design names them: their texts, places,
+    // fonts, selections and check marks, and the real widgets a test drives.
     const platform::Form& form;
     const platform::Label &FromLabel, &ToLabel, &ToAmt, &Label2, &Label1;
     const platform::TextBox& FromAmt;
