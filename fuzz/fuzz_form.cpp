@@ -18,6 +18,7 @@
 // operation opens are closed from a zero-delay timer, as a user would close them.
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueloader.h"
 #include "conversion/numberreader.h"
@@ -154,12 +155,12 @@ QWidget* keyTarget(mnsx::MensurixForm& form)
         return popup;
     if (QWidget* focused = QApplication::focusWidget())
         return focused;
-    return form.form().window();
+    return form.view().form.window();
 }
 
 void poke(mnsx::MensurixForm& form, const char* item, const std::string& text)
 {
-    if (const auto* found = form.link().findItem(QString::fromLatin1(item)))
+    if (const auto* found = form.view().link.findItem(QString::fromLatin1(item)))
         found->poke(text);
 }
 
@@ -184,28 +185,28 @@ void pokeThroughAdaptor(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& a
     }
     // An unknown item gets an error reply, which only a call that came over a bus can
     // carry: the link transport's tests cover it.
-    const auto* found = form.link().findItem(name);
+    const auto* found = form.view().link.findItem(name);
     if (found == nullptr)
         return;
     const std::string arrived = LinkAdaptor::fromBus(text);
     adaptor.Poke(name, text);
 
     const std::string_view itemName = found->name;
-    auto& c = form.controls();
+    const auto c = form.view();
     if (itemName == "Category") {
         const auto n = mnsx::readWholeNumber(arrived);
-        if (n && *n >= 1 && *n <= form.catalogue().categoryCount()) {
-            FUZZ_CHECK(form.CurrentCategory == *n);
+        if (n && *n >= 1 && *n <= c.catalogue().categoryCount()) {
+            FUZZ_CHECK(c.category() == *n);
             FUZZ_CHECK(found->text() == std::to_string(*n));
-            FUZZ_CHECK(c.From->listIndex() == (c.From->count() > 0 ? 0 : -1));
+            FUZZ_CHECK(c.From.listIndex() == (c.From.count() > 0 ? 0 : -1));
         } else {
             FUZZ_CHECK(found->text() == arrived); // ignored, and kept in the label
         }
     } else if (itemName == "FromUnit" || itemName == "ToUnit") {
         const bool target = itemName == "ToUnit";
         const auto n = mnsx::readWholeNumber(arrived);
-        if (n && *n >= 1 && *n <= (target ? c.Too : c.From)->count()) {
-            FUZZ_CHECK((target ? form.ToIndex : form.FromIndex) == *n);
+        if (n && *n >= 1 && *n <= (target ? c.Too : c.From).count()) {
+            FUZZ_CHECK((target ? c.toIndex() : c.fromIndex()) == *n);
             FUZZ_CHECK(found->text() == std::to_string(*n));
         } else {
             FUZZ_CHECK(found->text() == arrived);
@@ -214,7 +215,7 @@ void pokeThroughAdaptor(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& a
         if (!mnsx::readNumber(arrived))
             FUZZ_CHECK(found->text() == arrived);
         else
-            FUZZ_CHECK(found->text() == c.FromAmt->text());
+            FUZZ_CHECK(found->text() == c.FromAmt.text());
     } else if (itemName != "FromAmt") {
         // A label with no change handler holds exactly what arrived.
         FUZZ_CHECK(found->text() == arrived);
@@ -225,8 +226,7 @@ void pokeThroughAdaptor(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& a
 
 void runOperation(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor, Input& in)
 {
-    auto& c = form.controls();
-    auto& m = form.menus();
+    const auto c = form.view();
     const Closer closer;
     switch (in.byte() % 9) {
     case 0: {
@@ -263,23 +263,23 @@ void runOperation(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor
         break;
     }
     case 3: {
-        const int index = in.byte() % (c.CVButton->highestIndex() + 1);
-        if (c.CVButton->exists(index))
-            QTest::mouseClick((*c.CVButton)[index].widget(), Qt::LeftButton);
+        const int index = in.byte() % (c.CVButton.highestIndex() + 1);
+        if (c.CVButton.exists(index))
+            QTest::mouseClick(c.CVButton[index].widget(), Qt::LeftButton);
         break;
     }
     case 4: {
-        auto* list = static_cast<QListWidget*>((in.byte() & 1 ? c.Too : c.From)->widget());
+        auto* list = static_cast<QListWidget*>((in.byte() & 1 ? c.Too : c.From).widget());
         const int row = in.byte();
         if (row < list->count())
             list->setCurrentRow(row);
         break;
     }
     case 5:
-        (in.byte() & 1 ? m.MNeverRound : m.MAutoRounding)->action()->trigger();
+        (in.byte() & 1 ? c.MNeverRound : c.MAutoRounding).action()->trigger();
         break;
     case 6:
-        (in.byte() & 1 ? m.MPaste : m.MCopy)->action()->trigger();
+        (in.byte() & 1 ? c.MPaste : c.MCopy).action()->trigger();
         break;
     case 7: {
         const std::uint8_t kind = in.byte() % 3;
@@ -313,20 +313,20 @@ void runOperation(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor
 // What must hold after any operation.
 void checkState(mnsx::MensurixForm& form)
 {
-    auto& c = form.controls();
-    const mnsx::Catalogue& catalogue = form.catalogue();
-    FUZZ_CHECK(form.CurrentCategory >= 1 && form.CurrentCategory <= c.CVButton->highestIndex());
-    FUZZ_CHECK(!form.LinkEcho);
+    const auto c = form.view();
+    const mnsx::Catalogue& catalogue = c.catalogue();
+    FUZZ_CHECK(c.category() >= 1 && c.category() <= c.CVButton.highestIndex());
+    FUZZ_CHECK(!c.linkEcho());
     // The lists always offer exactly the current category's units.
-    const int listed = catalogue.listedUnitCount(form.CurrentCategory);
-    FUZZ_CHECK(c.From->count() == listed);
-    FUZZ_CHECK(c.Too->count() == listed);
+    const int listed = catalogue.listedUnitCount(c.category());
+    FUZZ_CHECK(c.From.count() == listed);
+    FUZZ_CHECK(c.Too.count() == listed);
     if (listed > 0) {
-        FUZZ_CHECK(form.FromIndex >= 1 && form.FromIndex <= listed);
-        FUZZ_CHECK(form.ToIndex >= 1 && form.ToIndex <= (listed > 2 ? listed : 2));
+        FUZZ_CHECK(c.fromIndex() >= 1 && c.fromIndex() <= listed);
+        FUZZ_CHECK(c.toIndex() >= 1 && c.toIndex() <= (listed > 2 ? listed : 2));
     }
     // The amount box never keeps a text it refused.
-    FUZZ_CHECK(mnsx::readNumber(c.FromAmt->text()).has_value());
+    FUZZ_CHECK(mnsx::readNumber(c.FromAmt.text()).has_value());
 }
 
 } // namespace
@@ -355,9 +355,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     auto form = std::make_unique<mnsx::MensurixForm>(g_appFolder);
     FUZZ_CHECK(form->Form_Load());
-    form->form().window()->activateWindow();
+    form->view().form.window()->activateWindow();
     checkState(*form);
-    mnsx::platform::LinkAdaptor adaptor(form->link());
+    mnsx::platform::LinkAdaptor adaptor(form->view().link);
     Input in(data, size);
     for (int operations = 0; operations < 64 && !in.atEnd(); ++operations) {
         runOperation(*form, adaptor, in);

@@ -1,6 +1,7 @@
 #include "keypresser.h"
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 
 #include <QApplication>
 #include <QTest>
@@ -59,7 +60,7 @@ void KeyPresser::pressOne()
         Keys[std::uniform_int_distribution<std::size_t>(0, std::size(Keys) - 1)(m_random)];
     QWidget* target = QApplication::focusWidget();
     if (!target)
-        target = m_window.form().window();
+        target = m_window.view().form.window();
 
     // Should a key open a modal box after all, close it rather than wait for a user.
     QTimer closer;

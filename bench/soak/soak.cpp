@@ -12,6 +12,7 @@
 // shortcuts and widgets as a user's keys.
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueloader.h"
 #include "keypresser.h"
@@ -117,13 +118,13 @@ int main(int argc, char* argv[])
     const mnsx::soak::ResidentMemory before = mnsx::soak::residentMemory();
     mnsx::MensurixForm window(folder.path().toStdString() + "/");
     window.setLinkBus(QDBusConnection::connectToBus(bus.address, QStringLiteral("soak-server")));
-    if (!window.Form_Load() || !window.link().isRunning()) {
+    if (!window.Form_Load() || !window.view().link.isRunning()) {
         std::fprintf(stderr, "bench_soak: the window did not load with its link: %s\n",
                      window.fatalError().c_str());
         return 2;
     }
-    window.form().window()->activateWindow();
-    (void)QTest::qWaitForWindowActive(window.form().window());
+    window.view().form.window()->activateWindow();
+    (void)QTest::qWaitForWindowActive(window.view().form.window());
     const mnsx::soak::ResidentMemory loaded = mnsx::soak::residentMemory();
 
     const long keyEvery = keys > 0 ? calls / keys : 0;
@@ -186,7 +187,7 @@ int main(int argc, char* argv[])
     std::printf("verdict           %s\n",
                 ok ? "every call answered, memory flat after warm-up" : "FAILED");
 
-    window.form().unload();
+    window.act().unload();
     QDBusConnection::disconnectFromBus(QStringLiteral("soak-server"));
     return ok ? 0 : 1;
 }

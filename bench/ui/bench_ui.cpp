@@ -6,6 +6,7 @@
 // bench_ui [--keys N] [--clicks N]
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 #include "catalogues.h"
 #include "child.h"
 #include "machine.h"
@@ -28,17 +29,17 @@ using namespace mnsx::bench;
 namespace {
 
 // What UpdateConversion should have written for the window's present state.
-std::string expectedResult(MensurixForm& form)
+std::string expectedResult(const MensurixForm& form)
 {
+    const WindowView window = form.view();
     ConversionInput input;
-    input.category = form.CurrentCategory;
-    input.fromIndex = form.FromIndex;
-    input.toIndex = form.ToIndex;
-    input.fromFactor = form.catalogue().unitFactor(form.FromIndex, form.CurrentCategory);
-    input.toFactor = form.catalogue().unitFactor(form.ToIndex, form.CurrentCategory);
-    input.amount = form.controls().FromAmt->text();
-    input.options = {form.menus().MAutoRounding->isChecked(),
-                     form.menus().MNeverRound->isChecked()};
+    input.category = window.category();
+    input.fromIndex = window.fromIndex();
+    input.toIndex = window.toIndex();
+    input.fromFactor = window.catalogue().unitFactor(window.fromIndex(), window.category());
+    input.toFactor = window.catalogue().unitFactor(window.toIndex(), window.category());
+    input.amount = window.FromAmt.text();
+    input.options = window.roundingOptions();
     ConversionResults scratch;
     return convert(input, scratch);
 }
@@ -61,7 +62,7 @@ KeyFigures typeKeys(MensurixForm& form, int presses)
                                 {Qt::Key_4, "4"},          {Qt::Key_5, "5"},
                                 {Qt::Key_Backspace, "\b"}, {Qt::Key_Backspace, "\b"},
                                 {Qt::Key_Backspace, "\b"}, {Qt::Key_Backspace, "\b"}};
-    QWidget* box = form.controls().FromAmt->widget();
+    QWidget* box = form.view().FromAmt.widget();
     KeyFigures f;
     f.toResult.reserve(static_cast<std::size_t>(presses));
     f.toIdle.reserve(static_cast<std::size_t>(presses));
@@ -76,8 +77,8 @@ KeyFigures typeKeys(MensurixForm& form, int presses)
         const double t2 = monotonicSeconds();
         f.toResult.push_back((t1 - t0) * 1000.0);
         f.toIdle.push_back((t2 - t0) * 1000.0);
-        auto& c = form.controls();
-        if (c.SetAmt->caption() != c.FromAmt->text() || c.ToAmt->caption() != expectedResult(form))
+        const auto c = form.view();
+        if (c.SetAmt.caption() != c.FromAmt.text() || c.ToAmt.caption() != expectedResult(form))
             ++f.wrong;
     }
     return f;
@@ -87,7 +88,7 @@ KeyFigures typeKeys(MensurixForm& form, int presses)
 // adaptor calls it, so the figure is the window's share of a link round trip.
 std::vector<double> pokeAmounts(MensurixForm& form, int pokes, int& wrong)
 {
-    const platform::LinkSource::Item* setAmt = form.link().findItem(QStringLiteral("SetAmt"));
+    const platform::LinkSource::Item* setAmt = form.view().link.findItem(QStringLiteral("SetAmt"));
     std::vector<double> times;
     if (setAmt == nullptr) {
         ++wrong;
@@ -101,8 +102,8 @@ std::vector<double> pokeAmounts(MensurixForm& form, int pokes, int& wrong)
         const double t1 = monotonicSeconds();
         QCoreApplication::processEvents();
         times.push_back((t1 - t0) * 1000.0);
-        auto& c = form.controls();
-        if (c.FromAmt->text() != amount || c.ToAmt->caption() != expectedResult(form))
+        const auto c = form.view();
+        if (c.FromAmt.text() != amount || c.ToAmt.caption() != expectedResult(form))
             ++wrong;
     }
     return times;
@@ -112,7 +113,8 @@ std::vector<double> pokeAmounts(MensurixForm& form, int pokes, int& wrong)
 // the window's share of the round trip that changes the category.
 std::vector<double> pokeCategories(MensurixForm& form, int pokes, int first, int second, int& wrong)
 {
-    const platform::LinkSource::Item* category = form.link().findItem(QStringLiteral("Category"));
+    const platform::LinkSource::Item* category =
+        form.view().link.findItem(QStringLiteral("Category"));
     std::vector<double> times;
     if (category == nullptr) {
         ++wrong;
@@ -126,9 +128,9 @@ std::vector<double> pokeCategories(MensurixForm& form, int pokes, int first, int
         const double t1 = monotonicSeconds();
         QCoreApplication::processEvents();
         times.push_back((t1 - t0) * 1000.0);
-        auto& c = form.controls();
-        if (form.CurrentCategory != index || c.From->listIndex() != 0 || c.Too->listIndex() != 1 ||
-            c.ToAmt->caption() != expectedResult(form))
+        const auto c = form.view();
+        if (c.category() != index || c.From.listIndex() != 0 || c.Too.listIndex() != 1 ||
+            c.ToAmt.caption() != expectedResult(form))
             ++wrong;
     }
     return times;
@@ -145,7 +147,7 @@ ClickFigures clickCategories(MensurixForm& form, int clicks, int first, int seco
     ClickFigures f;
     for (int i = 0; i < clicks; ++i) {
         const int index = i % 2 == 0 ? first : second;
-        QWidget* button = (*form.controls().CVButton)[index].widget();
+        QWidget* button = form.view().CVButton[index].widget();
         const double t0 = monotonicSeconds();
         QTest::mouseClick(button, Qt::LeftButton);
         const double t1 = monotonicSeconds();
@@ -153,9 +155,9 @@ ClickFigures clickCategories(MensurixForm& form, int clicks, int first, int seco
         const double t2 = monotonicSeconds();
         f.click.push_back((t1 - t0) * 1000.0);
         f.toIdle.push_back((t2 - t0) * 1000.0);
-        auto& c = form.controls();
-        if (form.CurrentCategory != index || c.From->count() != Catalogue::MaxUnits ||
-            c.Too->listIndex() != 1 || c.ToAmt->caption() != expectedResult(form))
+        const auto c = form.view();
+        if (c.category() != index || c.From.count() != Catalogue::MaxUnits ||
+            c.Too.listIndex() != 1 || c.ToAmt.caption() != expectedResult(form))
             ++f.wrong;
     }
     return f;
@@ -174,13 +176,13 @@ bool loadForm(MensurixForm& form)
         std::fprintf(stderr, "bench_ui: %s\n", form.fatalError().c_str());
         return false;
     }
-    QWidget* window = form.form().window();
+    QWidget* window = form.view().form.window();
     window->activateWindow();
     if (!QTest::qWaitForWindowExposed(window) || !QTest::qWaitForWindowActive(window)) {
         std::fprintf(stderr, "bench_ui: the main window is not shown\n");
         return false;
     }
-    form.controls().FromAmt->setFocus();
+    form.act().focusAmount();
     QCoreApplication::processEvents();
     return true;
 }

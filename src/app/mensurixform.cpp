@@ -4,6 +4,7 @@
 #include "app/icon.h"
 #include "app/mainwindowdesign.h"
 #include "app/startuptrace.h"
+#include "app/windowview.h"
 #include "catalogue/catalogueloader.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
@@ -243,6 +244,16 @@ void MensurixForm::startLink()
 RoundingOptions MensurixForm::roundingOptions() const
 {
     return {m_menus.MAutoRounding->isChecked(), m_menus.MNeverRound->isChecked()};
+}
+
+WindowView MensurixForm::view() const
+{
+    return WindowView(*this);
+}
+
+WindowActions MensurixForm::act()
+{
+    return WindowActions(*this);
 }
 
 void MensurixForm::createButton(int index)

@@ -29,9 +29,17 @@ class QDBusConnection;
 
 namespace mnsx {
 
+class WindowView;
+class WindowActions;
+namespace uitest {
+class WriteLog;
+}
+
 inline constexpr const char* ProgramTitle = "Mensurix " MNSX_VERSION;
 
 class MensurixForm final : private ButtonColumnHost {
+    struct Controls;
+
 public:
     // appFolder: where MNSX.DAT and MNSX.INI live, ending in "/".
     explicit MensurixForm(std::string appFolder);
@@ -67,7 +75,24 @@ public:
     void SetAmt_Change();
     void UpdateConversion();
 
-    // Controls and state, open to the handlers' own files and to tests.
+    // What tests, benchmarks and fuzzers read of the window and do to it: the
+    // window's own state stays behind these (app/windowview.h).
+    WindowView view() const;
+    WindowActions act();
+
+    // The controls, declared here only for the test fixtures that still reach them
+    // (tests/ui/appfixture, modalwatch, writelog, tests/hostile/hostilefixture) until
+    // they read the window through view().
+    const Controls& controls() const { return m_controls; }
+    const platform::Form& form() const { return *m_form; }
+
+private:
+    friend class WindowView;
+    friend class WindowActions;
+    // The write log of the window tests reads LinkEcho at every write it records.
+    friend class uitest::WriteLog;
+
+    // Controls and state, open to the handlers' own files.
     struct Controls {
         std::unique_ptr<platform::Label> FromLabel, ToLabel, ToAmt, Label2, Label1;
         std::unique_ptr<platform::TextBox> FromAmt;
@@ -80,12 +105,6 @@ public:
         std::unique_ptr<platform::MenuItem> About, WhatsNew;
     };
 
-    platform::Form& form() { return *m_form; }
-    Controls& controls() { return m_controls; }
-    Menus& menus() { return m_menus; }
-    const Catalogue& catalogue() const { return m_catalogue; }
-    platform::LinkSource& link() { return *m_link; }
-
     std::int16_t CurrentCategory = 0;
     std::int16_t FromIndex = 0;
     std::int16_t ToIndex = 0;
@@ -93,7 +112,6 @@ public:
     std::string LineBreak;
     ConversionResults results;
 
-private:
     void createControls();
     void createMenus();
     void setTabOrder();

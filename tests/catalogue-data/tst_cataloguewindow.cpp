@@ -6,6 +6,7 @@
 #include "standardcatalogue.h"
 
 #include "app/mainwindowdesign.h"
+#include "app/windowview.h"
 #include "appfixture.h"
 #include "platform/control.h"
 #include "platform/twips.h"
@@ -27,7 +28,7 @@ namespace {
 // them. Empty when the window has that font, else what it has instead.
 QString otherFace(mnsx::MensurixForm& form)
 {
-    const QString family = QFontInfo(form.form().font()).family();
+    const QString family = QFontInfo(form.view().form.font()).family();
     return family == QLatin1String("Liberation Sans") ? QString() : family;
 }
 
@@ -122,7 +123,7 @@ void TestCatalogueWindow::unitNamesFitTheirLabels()
     // FromLabel and ToLabel show the selected unit's name on one line in 12-point bold;
     // the lists below them use the smaller window font, so a name that fits the label
     // fits the lists too.
-    QWidget* label = m_form->controls().FromLabel->widget();
+    QWidget* label = m_form->view().FromLabel.widget();
     QVERIFY(label);
     const QFontMetricsF metrics(label->font());
     QStringList problems;
@@ -180,9 +181,9 @@ void TestCatalogueWindow::temperatureWithFewerScales()
     QLineEdit* amount = amountEdit(*form);
     amount->selectAll();
     QTest::keyClicks(amount, QStringLiteral("100"));
-    QCOMPARE(qs(form->controls().FromLabel->caption()), QStringLiteral("Celsius"));
-    QCOMPARE(qs(form->controls().ToLabel->caption()), toLabel);
-    QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
+    QCOMPARE(qs(form->view().FromLabel.caption()), QStringLiteral("Celsius"));
+    QCOMPARE(qs(form->view().ToLabel.caption()), toLabel);
+    QCOMPARE(qs(form->view().ToAmt.caption()), toAmt);
 }
 
 QTEST_MAIN(TestCatalogueWindow)

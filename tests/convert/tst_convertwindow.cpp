@@ -5,6 +5,7 @@
 #include "appfixture.h"
 #include "convertrun.h"
 
+#include "app/windowview.h"
 #include "catalogue/windows1252.h"
 #include "conversion/numberreader.h"
 
@@ -77,7 +78,7 @@ void TestConvertWindow::printsWhatTheWindowShows()
     folder.write(QStringLiteral("MNSX.DAT"), standard.readAll());
     const auto form = uitest::startMainWindow(folder);
     QVERIFY(form);
-    const Catalogue& catalogue = form->catalogue();
+    const Catalogue& catalogue = form->view().catalogue();
     QVERIFY(catalogue.categoryCount() >= 7);
 
     const quint32 seed = QRandomGenerator::global()->generate();
@@ -101,20 +102,19 @@ void TestConvertWindow::printsWhatTheWindowShows()
 
     // The window's results, through its own handlers: the category's button, the two
     // list entries, the check marks, then the amount as typed.
-    auto& controls = form->controls();
+    const auto controls = form->view();
     std::vector<QByteArray> shown;
     for (const Case& c : cases) {
         uitest::categoryButton(*form, c.category)->click();
-        QVERIFY(controls.From->setListIndex(c.from - 1));
-        QVERIFY(controls.Too->setListIndex(c.to - 1));
-        form->menus().MAutoRounding->setChecked(c.options.autoRounding);
-        form->menus().MNeverRound->setChecked(c.options.neverRound);
-        controls.FromAmt->setText("x");
-        controls.FromAmt->setText(c.amount.toStdString());
-        QCOMPARE(form->CurrentCategory, c.category);
-        QCOMPARE(form->FromIndex, c.from);
-        QCOMPARE(form->ToIndex, c.to);
-        shown.push_back(QByteArray::fromStdString(windows1252ToUtf8(controls.ToAmt->caption())));
+        QVERIFY(form->act().selectUnit(false, c.from - 1));
+        QVERIFY(form->act().selectUnit(true, c.to - 1));
+        form->act().setRoundingOptions(c.options);
+        form->act().setAmount("x");
+        form->act().setAmount(c.amount.toStdString());
+        QCOMPARE(form->view().category(), c.category);
+        QCOMPARE(form->view().fromIndex(), c.from);
+        QCOMPARE(form->view().toIndex(), c.to);
+        shown.push_back(QByteArray::fromStdString(windows1252ToUtf8(controls.ToAmt.caption())));
     }
 
     // mnsx-convert's, one batch for each setting of the options, in the same order.

@@ -2,6 +2,7 @@
 // clipboard that holds no text at all.
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 #include "hostilefixture.h"
 #include "platform/label.h"
 #include "platform/linksource.h"
@@ -75,7 +76,7 @@ void HostileAmounts::init()
     m_window = mnsx::hostile::openWindow(*m_folder, error);
     QVERIFY2(m_window, error.c_str());
     // Metre to Centimetre, amount 1.
-    QCOMPARE(m_window->controls().ToAmt->caption(), "100");
+    QCOMPARE(m_window->view().ToAmt.caption(), "100");
 }
 
 void HostileAmounts::mebibyteAmount_data()
@@ -131,13 +132,13 @@ void HostileAmounts::mebibyteAmount()
     QFETCH(std::string, setAmt);
     QFETCH(std::string, result);
     const ModalWatch watch;
-    auto& c = m_window->controls();
-    auto& link = m_window->link();
+    const auto c = m_window->view();
+    auto& link = m_window->view().link;
 
     switch (route) {
     case Route::Paste:
         QGuiApplication::clipboard()->setText(QString::fromStdString(amount));
-        m_window->menus().MPaste->action()->trigger();
+        m_window->view().MPaste.action()->trigger();
         break;
     case Route::PokeFromAmt:
         link.findItem("FromAmt")->poke(amount);
@@ -147,16 +148,16 @@ void HostileAmounts::mebibyteAmount()
         break;
     }
 
-    QVERIFY2(c.FromAmt->text() == amountBox, brief(c.FromAmt->text()));
-    QVERIFY2(c.SetAmt->caption() == setAmt, brief(c.SetAmt->caption()));
-    QCOMPARE(c.ToAmt->caption(), result);
+    QVERIFY2(c.FromAmt.text() == amountBox, brief(c.FromAmt.text()));
+    QVERIFY2(c.SetAmt.caption() == setAmt, brief(c.SetAmt.caption()));
+    QCOMPARE(c.ToAmt.caption(), result);
     // A request over the link hands the whole text back.
     QVERIFY(link.findItem("FromAmt")->text() == amountBox);
 
     // Still answering: the next ordinary amount converts as always.
     link.findItem("SetAmt")->poke("2");
-    QCOMPARE(c.FromAmt->text(), "2");
-    QCOMPARE(c.ToAmt->caption(), "200");
+    QCOMPARE(c.FromAmt.text(), "2");
+    QCOMPARE(c.ToAmt.caption(), "200");
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 
@@ -185,7 +186,7 @@ void HostileAmounts::pasteWithoutText()
     QFETCH(std::string, amountBox);
     QFETCH(std::string, result);
     const ModalWatch watch;
-    auto& c = m_window->controls();
+    const auto c = m_window->view();
 
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->clear();
@@ -201,19 +202,19 @@ void HostileAmounts::pasteWithoutText()
         clipboard->setMimeData(data);
     }
     // A poked result label stays as poked unless something recomputes.
-    m_window->link().findItem("ToAmt")->poke("untouched");
+    m_window->view().link.findItem("ToAmt")->poke("untouched");
 
-    c.FromAmt->setFocus();
+    m_window->act().focusAmount();
     if (command == "Edit > Paste")
-        m_window->menus().MPaste->action()->trigger();
+        m_window->view().MPaste.action()->trigger();
     else if (command == "Shift+Insert")
-        QTest::keyClick(c.FromAmt->widget(), Qt::Key_Insert, Qt::ShiftModifier);
+        QTest::keyClick(c.FromAmt.widget(), Qt::Key_Insert, Qt::ShiftModifier);
     else
-        QTest::keyClick(c.FromAmt->widget(), Qt::Key_V, Qt::ControlModifier);
+        QTest::keyClick(c.FromAmt.widget(), Qt::Key_V, Qt::ControlModifier);
 
-    QCOMPARE(c.FromAmt->text(), amountBox);
-    QCOMPARE(c.SetAmt->caption(), amountBox);
-    QCOMPARE(c.ToAmt->caption(), result);
+    QCOMPARE(c.FromAmt.text(), amountBox);
+    QCOMPARE(c.SetAmt.caption(), amountBox);
+    QCOMPARE(c.ToAmt.caption(), result);
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 

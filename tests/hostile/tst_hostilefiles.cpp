@@ -6,6 +6,7 @@
 
 #include "app/mensurixform.h"
 #include "app/splashform.h"
+#include "app/windowview.h"
 #include "hostilefixture.h"
 #include "platform/menuitem.h"
 #include "settings/settingslocation.h"
@@ -178,10 +179,10 @@ void HostileFiles::readOnlyFolder()
     QCOMPARE(status, 0);
     MensurixForm* window = splash.mainForm();
     QVERIFY(window);
-    QVERIFY(window->form().isVisible());
-    window->menus().MAutoRounding->action()->trigger();
-    QVERIFY(window->menus().MAutoRounding->isChecked());
-    window->form().unload();
+    QVERIFY(window->view().form.isVisible());
+    window->view().MAutoRounding.action()->trigger();
+    QVERIFY(window->view().MAutoRounding.isChecked());
+    window->act().unload();
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
     QCOMPARE(folder.entries(), QStringList{"MNSX.DAT"});
     QCOMPARE(readFile(config.filePath("mensurix/MNSX.INI")),
@@ -212,11 +213,11 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
     {
         auto window = mnsx::hostile::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
-        QVERIFY(window->menus().MAutoRounding->isChecked()); // from the folder's own file
-        QVERIFY(!window->menus().MNeverRound->isChecked());
-        window->menus().MAutoRounding->action()->trigger();
-        window->menus().MNeverRound->action()->trigger();
-        window->form().unload();
+        QVERIFY(window->view().MAutoRounding.isChecked()); // from the folder's own file
+        QVERIFY(!window->view().MNeverRound.isChecked());
+        window->view().MAutoRounding.action()->trigger();
+        window->view().MNeverRound.action()->trigger();
+        window->act().unload();
     }
     QCOMPARE(readFile(perUser), QByteArray("[Options]\nAutoRounding=0\nNeverRound=-1\n"));
     QCOMPARE(modeOf(xdgHome) & 07777, mode_t(0700));
@@ -227,10 +228,10 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
     {
         auto window = mnsx::hostile::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
-        QVERIFY(!window->menus().MAutoRounding->isChecked());
-        QVERIFY(window->menus().MNeverRound->isChecked());
-        window->menus().MNeverRound->action()->trigger();
-        window->form().unload();
+        QVERIFY(!window->view().MAutoRounding.isChecked());
+        QVERIFY(window->view().MNeverRound.isChecked());
+        window->view().MNeverRound.action()->trigger();
+        window->act().unload();
     }
     QCOMPARE(readFile(perUser), QByteArray("[Options]\nAutoRounding=0\nNeverRound=0\n"));
     QCOMPARE(folder.read("MNSX.INI"), shipped);
@@ -385,10 +386,10 @@ void HostileFiles::settingsFileKinds()
     std::string error;
     auto window = mnsx::hostile::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
-    QCOMPARE(window->menus().MAutoRounding->isChecked(), autoRounding);
-    QVERIFY(!window->menus().MNeverRound->isChecked());
-    window->menus().MAutoRounding->action()->trigger();
-    window->form().unload();
+    QCOMPARE(window->view().MAutoRounding.isChecked(), autoRounding);
+    QVERIFY(!window->view().MNeverRound.isChecked());
+    window->view().MAutoRounding.action()->trigger();
+    window->act().unload();
     window.reset();
 
     QCOMPARE(modeOf(path), before);
@@ -450,12 +451,12 @@ void HostileFiles::settingsFile()
     std::string error;
     auto window = mnsx::hostile::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
-    auto& menus = window->menus();
-    QCOMPARE(menus.MAutoRounding->isChecked(), autoRounding);
-    QCOMPARE(menus.MNeverRound->isChecked(), neverRound);
+    const auto menus = window->view();
+    QCOMPARE(menus.MAutoRounding.isChecked(), autoRounding);
+    QCOMPARE(menus.MNeverRound.isChecked(), neverRound);
     if (toggleAutoRounding)
-        menus.MAutoRounding->action()->trigger();
-    window->form().unload();
+        menus.MAutoRounding.action()->trigger();
+    window->act().unload();
     window.reset();
 
     const QByteArray saved = folder.read("MNSX.INI");
@@ -477,10 +478,10 @@ void HostileFiles::settingsDirectory()
     std::string error;
     auto window = mnsx::hostile::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
-    QVERIFY(!window->menus().MAutoRounding->isChecked());
-    QVERIFY(!window->menus().MNeverRound->isChecked());
-    window->menus().MNeverRound->action()->trigger();
-    window->form().unload();
+    QVERIFY(!window->view().MAutoRounding.isChecked());
+    QVERIFY(!window->view().MNeverRound.isChecked());
+    window->view().MNeverRound.action()->trigger();
+    window->act().unload();
     window.reset();
 
     QVERIFY(QFileInfo(folder.filePath("MNSX.INI")).isDir());

@@ -3,6 +3,7 @@
 // the 16-bit limit of the button layout.
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 #include "catalogue/windows1252.h"
 #include "hostilefixture.h"
 #include "platform/buttonarray.h"
@@ -60,7 +61,7 @@ std::string listText(const mnsx::platform::ListBox& list, int row)
 }
 
 // Every button stands inside the 16-bit twips the window's geometry can hold.
-bool buttonsInRange(mnsx::platform::ButtonArray& buttons, QString& where)
+bool buttonsInRange(const mnsx::platform::ButtonArray& buttons, QString& where)
 {
     for (int i = 1; i <= buttons.highestIndex(); ++i) {
         if (!buttons.exists(i))
@@ -124,15 +125,15 @@ void HostileNames::longUnitTexts()
     std::string error;
     const auto window = mnsx::hostile::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
-    auto& c = window->controls();
+    const auto c = window->view();
 
-    QCOMPARE(c.From->count(), 2);
-    QVERIFY2(listText(*c.From, 0) == sourceName, brief(listText(*c.From, 0)));
-    QVERIFY2(listText(*c.Too, 1) == targetName, brief(listText(*c.Too, 1)));
-    QVERIFY2(c.FromLabel->caption() == sourceName, brief(c.FromLabel->caption()));
-    QVERIFY2(c.ToLabel->caption() == targetName, brief(c.ToLabel->caption()));
-    QVERIFY(window->link().findItem("ToLabel")->text() == targetName);
-    QCOMPARE(c.ToAmt->caption(), result);
+    QCOMPARE(c.From.count(), 2);
+    QVERIFY2(listText(c.From, 0) == sourceName, brief(listText(c.From, 0)));
+    QVERIFY2(listText(c.Too, 1) == targetName, brief(listText(c.Too, 1)));
+    QVERIFY2(c.FromLabel.caption() == sourceName, brief(c.FromLabel.caption()));
+    QVERIFY2(c.ToLabel.caption() == targetName, brief(c.ToLabel.caption()));
+    QVERIFY(window->view().link.findItem("ToLabel")->text() == targetName);
+    QCOMPARE(c.ToAmt.caption(), result);
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 
@@ -159,9 +160,9 @@ void HostileNames::longCategoryName()
     QVERIFY(!window.Form_Load());
     QVERIFY2(QString::fromStdString(window.fatalError()).contains(folder.filePath("MNSX.DAT")),
              window.fatalError().c_str());
-    QVERIFY(!window.form().isVisible());
+    QVERIFY(!window.view().form.isVisible());
     QString where;
-    QVERIFY2(buttonsInRange(*window.controls().CVButton, where), qPrintable(where));
+    QVERIFY2(buttonsInRange(window.view().CVButton, where), qPrintable(where));
 }
 
 void HostileNames::everyByte()
@@ -183,39 +184,39 @@ void HostileNames::everyByte()
     std::string error;
     const auto window = mnsx::hostile::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
-    auto& c = window->controls();
-    auto& link = window->link();
+    const auto c = window->view();
+    auto& link = window->view().link;
 
     // The link carries UTF-8: every byte survives the trip there and back.
     QVERIFY(mnsx::utf8ToWindows1252(mnsx::windows1252ToUtf8(all)) == all);
 
     for (int i = 1; i <= 3; ++i) {
         const std::string& name = chunks[i - 1];
-        auto& button = (*c.CVButton)[i];
+        auto& button = c.CVButton[i];
         QTest::mouseClick(button.widget(), Qt::LeftButton);
-        QCOMPARE(window->CurrentCategory, i);
+        QCOMPARE(window->view().category(), i);
         QVERIFY(button.caption() == name);
         QVERIFY(mnsx::platform::toAnsi(button.button()->text()) == name);
-        QVERIFY(c.CatLabel->caption() == name);
+        QVERIFY(c.CatLabel.caption() == name);
         QVERIFY(link.findItem("CatLabel")->text() == name);
 
-        QVERIFY(listText(*c.From, 0) == all);
-        QVERIFY(listText(*c.Too, 1) == reversed);
-        QVERIFY(c.FromLabel->caption() == all);
-        QVERIFY(c.ToLabel->caption() == reversed);
-        QCOMPARE(c.ToAmt->caption(), "100");
+        QVERIFY(listText(c.From, 0) == all);
+        QVERIFY(listText(c.Too, 1) == reversed);
+        QVERIFY(c.FromLabel.caption() == all);
+        QVERIFY(c.ToLabel.caption() == reversed);
+        QCOMPARE(c.ToAmt.caption(), "100");
     }
 
     // Pasted, every byte reaches the amount box and SetAmt; the text holds no number.
     QGuiApplication::clipboard()->setText(mnsx::platform::fromAnsi(all));
-    window->menus().MPaste->action()->trigger();
-    QVERIFY(c.FromAmt->text() == all);
-    QVERIFY(c.SetAmt->caption() == all);
-    QCOMPARE(c.ToAmt->caption(), "0");
+    window->view().MPaste.action()->trigger();
+    QVERIFY(c.FromAmt.text() == all);
+    QVERIFY(c.SetAmt.caption() == all);
+    QCOMPARE(c.ToAmt.caption(), "0");
 
     // Copied, the result label's bytes come back from the clipboard unchanged.
     link.findItem("ToAmt")->poke(reversed);
-    window->menus().MCopy->action()->trigger();
+    window->view().MCopy.action()->trigger();
     QVERIFY(mnsx::platform::toAnsi(QGuiApplication::clipboard()->text()) == reversed);
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
@@ -242,7 +243,7 @@ void HostileNames::fullCatalogue()
 
     // Eight columns (seven of four buttons, one of two) of equal names: the widest
     // names whose eighth column still ends within 16-bit twips.
-    const QFontMetricsF metrics(window.form().font());
+    const QFontMetricsF metrics(window.view().form.font());
     auto measure = [&metrics](int letters) {
         return static_cast<int>(std::lround(metrics.horizontalAdvance(QString(letters, 'M') + ' ') *
                                             mnsx::platform::TwipsPerPixel));
@@ -266,34 +267,34 @@ void HostileNames::fullCatalogue()
     QVERIFY(folder.write("MNSX.DAT", file.bytes()));
 
     const ModalWatch watch;
-    auto& buttons = *window.controls().CVButton;
+    const auto& buttons = window.view().CVButton;
     QCOMPARE(window.Form_Load(), loads);
     QString where;
     QVERIFY2(buttonsInRange(buttons, where), qPrintable(where));
     if (!loads) {
         QVERIFY2(QString::fromStdString(window.fatalError()).contains(folder.filePath("MNSX.DAT")),
                  window.fatalError().c_str());
-        QVERIFY(!window.form().isVisible());
+        QVERIFY(!window.view().form.isVisible());
         return;
     }
 
-    QCOMPARE(window.catalogue().categoryCount(), 30);
+    QCOMPARE(window.view().catalogue().categoryCount(), 30);
     for (int category = 1; category <= 30; ++category)
-        QCOMPARE(window.catalogue().listedUnitCount(category), 150);
+        QCOMPARE(window.view().catalogue().listedUnitCount(category), 150);
     QCOMPARE(buttons.highestIndex(), 30);
     const auto last = buttons[30].geometry();
     QCOMPARE(last.left, 120 + 7 * columnWidth);
     QCOMPARE(last.width, columnWidth);
     QCOMPARE(last.top, 5520 + 240);
-    auto& c = window.controls();
-    QCOMPARE(c.From->count(), 150);
-    QVERIFY(listText(*c.From, 149) == numbered('u', unitNameLength, 150));
+    const auto c = window.view();
+    QCOMPARE(c.From.count(), 150);
+    QVERIFY(listText(c.From, 149) == numbered('u', unitNameLength, 150));
 
     // The last category answers like the first.
-    window.link().findItem("Category")->poke("30");
-    window.link().findItem("ToUnit")->poke("150");
-    QCOMPARE(window.CurrentCategory, 30);
-    QCOMPARE(c.ToAmt->caption(), "150");
+    window.view().link.findItem("Category")->poke("30");
+    window.view().link.findItem("ToUnit")->poke("150");
+    QCOMPARE(window.view().category(), 30);
+    QCOMPARE(c.ToAmt.caption(), "150");
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 

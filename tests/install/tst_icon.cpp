@@ -3,6 +3,7 @@
 
 #include "app/icon.h"
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -43,7 +44,7 @@ private slots:
     {
         QTemporaryDir folder;
         mnsx::MensurixForm form(folder.path().toStdString() + '/');
-        const QIcon icon = form.form().window()->windowIcon();
+        const QIcon icon = form.view().form.window()->windowIcon();
         QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_RGB32),
                  designPixels());
     }

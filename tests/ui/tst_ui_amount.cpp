@@ -6,6 +6,8 @@
 #include "windowtestcase.h"
 #include "writelog.h"
 
+#include "app/windowview.h"
+
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QLineEdit>
@@ -70,7 +72,7 @@ private slots:
             if (write.item == "SetAmt")
                 QVERIFY(write.linkEcho);
         }
-        QVERIFY(!form->LinkEcho);
+        QVERIFY(!form->view().linkEcho());
         // Each echo comes before the conversion it leads to.
         QVERIFY(log.firstWriteOf("SetAmt") < log.firstWriteOf("ToAmt"));
     }
@@ -107,10 +109,10 @@ private slots:
         QTest::keyClicks(amountEdit(*form), typed);
         // Every keystroke is an accepted edit, echoed exactly as it stands.
         QCOMPARE(log.textsOf("SetAmt"), prefixes(typed));
-        QCOMPARE(qs(form->controls().SetAmt->caption()), typed);
-        QCOMPARE(qs(form->controls().FromAmt->text()), typed);
+        QCOMPARE(qs(form->view().SetAmt.caption()), typed);
+        QCOMPARE(qs(form->view().FromAmt.text()), typed);
         QCOMPARE(amountEdit(*form)->text(), typed);
-        QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
+        QCOMPARE(qs(form->view().ToAmt.caption()), toAmt);
     }
 
     void clearingTheAmountConvertsZero_data()
@@ -128,7 +130,7 @@ private slots:
         WriteLog log(*form);
         QTest::keyClick(amountEdit(*form), Qt::Key(key));
         QCOMPARE(log.textsOf("SetAmt"), QStringList{""});
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("0"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("0"));
         QCOMPARE(amountEdit(*form)->text(), QString());
     }
 
@@ -169,9 +171,9 @@ private slots:
             commitText(edit, "1E999");
 
         QCOMPARE(edit->text(), restored);
-        QCOMPARE(qs(form->controls().FromAmt->text()), restored);
-        QCOMPARE(qs(form->controls().SetAmt->caption()), restored);
-        QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
+        QCOMPARE(qs(form->view().FromAmt.text()), restored);
+        QCOMPARE(qs(form->view().SetAmt.caption()), restored);
+        QCOMPARE(qs(form->view().ToAmt.caption()), toAmt);
         const QStringList amounts = log.textsOf("FromAmt");
         QCOMPARE(amounts.mid(amounts.size() - 2), (QStringList{"1E999", restored}));
         if (!keyByKey) {
@@ -183,7 +185,7 @@ private slots:
         // The box takes edits again afterwards.
         edit->selectAll();
         QTest::keyClicks(edit, "3");
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("300"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("300"));
     }
 
     void unitClicks_data()
@@ -223,16 +225,16 @@ private slots:
         WriteLog log(*form);
         clickListRow(source ? fromList(*form) : tooList(*form), row);
 
-        auto& c = form->controls();
-        QCOMPARE(source ? form->FromIndex : form->ToIndex, row + 1);
-        QCOMPARE(source ? form->ToIndex : form->FromIndex, source ? 2 : 1);
+        const auto c = form->view();
+        QCOMPARE(source ? form->view().fromIndex() : form->view().toIndex(), row + 1);
+        QCOMPARE(source ? form->view().toIndex() : form->view().fromIndex(), source ? 2 : 1);
         const std::string item = source ? "FromUnit" : "ToUnit";
         QCOMPARE(log.textsOf(item), QStringList{QString::number(row + 1)});
         QCOMPARE(log.writes().at(size_t(log.firstWriteOf(item))).linkEcho, true);
-        QCOMPARE(qs(c.FromLabel->caption()), fromLabel);
-        QCOMPARE(qs(c.ToLabel->caption()), toLabel);
-        QCOMPARE(qs(c.ToAmt->caption()), toAmt);
-        QCOMPARE((source ? c.From : c.Too)->listIndex(), row);
+        QCOMPARE(qs(c.FromLabel.caption()), fromLabel);
+        QCOMPARE(qs(c.ToLabel.caption()), toLabel);
+        QCOMPARE(qs(c.ToAmt.caption()), toAmt);
+        QCOMPARE((source ? c.From : c.Too).listIndex(), row);
     }
 
     void theKeyboardSelectsUnitsToo()
@@ -243,9 +245,9 @@ private slots:
         QWidget* too = tooList(*form);
         too->setFocus(Qt::TabFocusReason);
         QTest::keyClick(too, Qt::Key_Down);
-        QCOMPARE(form->ToIndex, 3);
-        QCOMPARE(qs(form->controls().ToUnit->caption()), QStringLiteral("3"));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("100"));
+        QCOMPARE(form->view().toIndex(), 3);
+        QCOMPARE(qs(form->view().ToUnit.caption()), QStringLiteral("3"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("100"));
     }
 
     // Coming back into the amount box selects all of it, so typing replaces it.
@@ -273,8 +275,8 @@ private slots:
         }
         QCOMPARE(QApplication::focusWidget(), edit);
         QCOMPARE(edit->selectedText(), QStringLiteral("123"));
-        QCOMPARE(form->controls().FromAmt->selStart(), 0);
-        QCOMPARE(form->controls().FromAmt->selLength(), 3);
+        QCOMPARE(form->view().FromAmt.selStart(), 0);
+        QCOMPARE(form->view().FromAmt.selLength(), 3);
         QTest::keyClicks(edit, "4");
         QCOMPARE(edit->text(), QStringLiteral("4"));
     }

@@ -5,6 +5,8 @@
 #include "windowtestcase.h"
 #include "writelog.h"
 
+#include "app/windowview.h"
+
 #include <QApplication>
 #include <QListWidget>
 #include <QPushButton>
@@ -19,9 +21,9 @@ namespace {
 // are kept in that order, and bringing a widget to the front moves it to the end.
 QList<int> buttonStack(MensurixForm& form)
 {
-    auto& buttons = *form.controls().CVButton;
+    const auto& buttons = form.view().CVButton;
     QList<int> stack;
-    for (QObject* child : form.form().client()->children()) {
+    for (QObject* child : form.view().form.client()->children()) {
         for (int i = 1; i <= buttons.highestIndex(); ++i) {
             if (buttons.exists(i) && buttons[i].widget() == child)
                 stack << i;
@@ -32,7 +34,7 @@ QList<int> buttonStack(MensurixForm& form)
 
 QList<int> boldButtons(MensurixForm& form)
 {
-    auto& buttons = *form.controls().CVButton;
+    const auto& buttons = form.view().CVButton;
     QList<int> bold;
     for (int i = 1; i <= buttons.highestIndex(); ++i) {
         if (buttons.exists(i) && buttons[i].isBold())
@@ -77,12 +79,12 @@ private slots:
         auto form = startMainWindow(folder);
         QVERIFY(form);
         clickCategory(*form, previous);
-        QCOMPARE(form->CurrentCategory, previous);
+        QCOMPARE(form->view().category(), previous);
         QCOMPARE(buttonStack(*form).last(), previous);
         QCOMPARE(boldButtons(*form), QList<int>{previous});
 
         clickCategory(*form, next);
-        QCOMPARE(form->CurrentCategory, next);
+        QCOMPARE(form->view().category(), next);
         const QList<int> stack = buttonStack(*form);
         QCOMPARE(stack.size(), std::max(16, categories));
         QCOMPARE(stack.mid(stack.size() - frontmost.size()), frontmost);
@@ -147,22 +149,22 @@ private slots:
         QVERIFY(form);
         clickCategory(*form, index);
 
-        auto& c = form->controls();
-        QCOMPARE(form->CurrentCategory, index);
+        const auto c = form->view();
+        QCOMPARE(form->view().category(), index);
         QCOMPARE(listEntries(fromList(*form)), units);
         QCOMPARE(listEntries(tooList(*form)), units);
-        QCOMPARE(c.From->listIndex(), fromRow);
-        QCOMPARE(c.Too->listIndex(), tooRow);
+        QCOMPARE(c.From.listIndex(), fromRow);
+        QCOMPARE(c.Too.listIndex(), tooRow);
         QCOMPARE(fromList(*form)->selectedItems().size(), fromRow < 0 ? 0 : 1);
         QCOMPARE(tooList(*form)->selectedItems().size(), tooRow < 0 ? 0 : 1);
-        QCOMPARE(form->FromIndex, 1);
-        QCOMPARE(form->ToIndex, 2);
-        QCOMPARE(qs(c.Category->caption()), QString::number(index));
-        QCOMPARE(qs(c.CatLabel->caption()), catLabel);
-        QCOMPARE(qs(c.FromLabel->caption()), fromLabel);
-        QCOMPARE(qs(c.ToLabel->caption()), toLabel);
+        QCOMPARE(form->view().fromIndex(), 1);
+        QCOMPARE(form->view().toIndex(), 2);
+        QCOMPARE(qs(c.Category.caption()), QString::number(index));
+        QCOMPARE(qs(c.CatLabel.caption()), catLabel);
+        QCOMPARE(qs(c.FromLabel.caption()), fromLabel);
+        QCOMPARE(qs(c.ToLabel.caption()), toLabel);
         if (!toAmt.isNull())
-            QCOMPARE(qs(c.ToAmt->caption()), toAmt);
+            QCOMPARE(qs(c.ToAmt.caption()), toAmt);
         QCOMPARE(boldButtons(*form), QList<int>{index});
         // The handler leaves the focus on the clicked button.
         QCOMPARE(QApplication::focusWidget(), categoryButton(*form, index));
@@ -208,7 +210,7 @@ private slots:
             if (linkLabel)
                 QVERIFY2(write.linkEcho, write.item.c_str());
         }
-        QVERIFY(!form->LinkEcho);
+        QVERIFY(!form->view().linkEcho());
     }
 
     void clickingTheCurrentCategoryAgain()
@@ -216,24 +218,24 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        auto& c = form->controls();
+        const auto c = form->view();
         clickListRow(fromList(*form), 2);
         clickListRow(tooList(*form), 3);
-        QCOMPARE(form->FromIndex, 3);
-        QCOMPARE(form->ToIndex, 4);
-        QCOMPARE(qs(c.ToAmt->caption()), QStringLiteral(".393700787401575")); // 1 cm in inches
+        QCOMPARE(form->view().fromIndex(), 3);
+        QCOMPARE(form->view().toIndex(), 4);
+        QCOMPARE(qs(c.ToAmt.caption()), QStringLiteral(".393700787401575")); // 1 cm in inches
 
         WriteLog log(*form);
         clickCategory(*form, 1);
         QCOMPARE(log.textsOf("ToAmt"), (QStringList{"", "3.2808", "3.2808", "3.2808"}));
         QCOMPARE(listEntries(fromList(*form)),
                  (QStringList{"Metre", "Foot", "Centimetre", "Inch"}));
-        QCOMPARE(c.From->listIndex(), 0);
-        QCOMPARE(c.Too->listIndex(), 1);
-        QCOMPARE(form->FromIndex, 1);
-        QCOMPARE(form->ToIndex, 2);
-        QCOMPARE(qs(c.FromUnit->caption()), QStringLiteral("1"));
-        QCOMPARE(qs(c.ToUnit->caption()), QStringLiteral("2"));
+        QCOMPARE(c.From.listIndex(), 0);
+        QCOMPARE(c.Too.listIndex(), 1);
+        QCOMPARE(form->view().fromIndex(), 1);
+        QCOMPARE(form->view().toIndex(), 2);
+        QCOMPARE(qs(c.FromUnit.caption()), QStringLiteral("1"));
+        QCOMPARE(qs(c.ToUnit.caption()), QStringLiteral("2"));
         QCOMPARE(boldButtons(*form), QList<int>{1});
         QCOMPARE(buttonStack(*form).mid(12), (QList<int>{4, 3, 2, 1}));
     }
@@ -251,7 +253,7 @@ private slots:
         QCOMPARE(fromList(*form)->count(), 150);
         QCOMPARE(tooList(*form)->count(), 150);
         QCOMPARE(fromList(*form)->item(149)->text(), QStringLiteral("Unit 150"));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("2"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("2"));
     }
 };
 

@@ -4,6 +4,8 @@
 #include "appfixture.h"
 #include "windowtestcase.h"
 
+#include "app/windowview.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QLabel>
@@ -23,24 +25,22 @@ Q_DECLARE_METATYPE(TwipsRect)
 
 namespace {
 
-platform::Control* controlNamed(MensurixForm& form, const QString& name)
+const platform::Control* controlNamed(const MensurixForm& form, const QString& name)
 {
-    auto& c = form.controls();
-    const std::pair<const char*, platform::Control*> all[] = {
-        {"FromLabel", c.FromLabel.get()}, {"FromAmt", c.FromAmt.get()},
-        {"ToLabel", c.ToLabel.get()},     {"ToAmt", c.ToAmt.get()},
-        {"Label2", c.Label2.get()},       {"From", c.From.get()},
-        {"Label1", c.Label1.get()},       {"Too", c.Too.get()},
-        {"Category", c.Category.get()},   {"FromUnit", c.FromUnit.get()},
-        {"SetAmt", c.SetAmt.get()},       {"ToUnit", c.ToUnit.get()},
-        {"CatLabel", c.CatLabel.get()},
+    const auto c = form.view();
+    const std::pair<const char*, const platform::Control*> all[] = {
+        {"FromLabel", &c.FromLabel}, {"FromAmt", &c.FromAmt}, {"ToLabel", &c.ToLabel},
+        {"ToAmt", &c.ToAmt},         {"Label2", &c.Label2},   {"From", &c.From},
+        {"Label1", &c.Label1},       {"Too", &c.Too},         {"Category", &c.Category},
+        {"FromUnit", &c.FromUnit},   {"SetAmt", &c.SetAmt},   {"ToUnit", &c.ToUnit},
+        {"CatLabel", &c.CatLabel},
     };
     for (const auto& [controlName, control] : all) {
         if (name == QLatin1String(controlName))
             return control;
     }
     if (name.startsWith(QLatin1String("CVButton ")))
-        return &(*c.CVButton)[name.mid(9).toInt()];
+        return &c.CVButton[name.mid(9).toInt()];
     return nullptr;
 }
 
@@ -52,7 +52,7 @@ QString nameOfWidget(MensurixForm& form, QWidget* widget)
         if (controlNamed(form, QLatin1String(name))->widget() == widget)
             return QLatin1String(name);
     }
-    auto& buttons = *form.controls().CVButton;
+    const auto& buttons = form.view().CVButton;
     for (int i = 1; i <= buttons.highestIndex(); ++i) {
         if (buttons.exists(i) && buttons[i].widget() == widget)
             return QStringLiteral("CVButton %1").arg(i);
@@ -89,9 +89,9 @@ private slots:
     {
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        QWidget* client = form.form().client();
+        QWidget* client = form.view().form.client();
         QCOMPARE(client->size(), QSize(633, 440));
-        auto* window = qobject_cast<QMainWindow*>(form.form().window());
+        auto* window = qobject_cast<QMainWindow*>(form.view().form.window());
         QVERIFY(window);
         QCOMPARE(window->centralWidget(), client);
         QVERIFY(!window->isVisible()); // created hidden
@@ -104,8 +104,8 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        auto* window = qobject_cast<QMainWindow*>(form->form().window());
-        QWidget* client = form->form().client();
+        auto* window = qobject_cast<QMainWindow*>(form->view().form.window());
+        QWidget* client = form->view().form.client();
         QCOMPARE(client->size(), QSize(633, 440));
         QVERIFY(window->menuWidget()->isVisible());
         QCOMPARE(client->geometry().top(), window->menuWidget()->geometry().bottom() + 1);
@@ -137,11 +137,11 @@ private slots:
         QFETCH(TwipsRect, twips);
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        platform::Control* control = controlNamed(form, name);
+        const platform::Control* control = controlNamed(form, name);
         QVERIFY(control);
         QCOMPARE(control->geometry(), twips);
         QCOMPARE(control->widget()->geometry(), pixels(twips));
-        QCOMPARE(control->widget()->parentWidget(), form.form().client());
+        QCOMPARE(control->widget()->parentWidget(), form.view().form.client());
     }
 
     void designTexts_data()
@@ -187,7 +187,7 @@ private slots:
         QFETCH(QString, shown);
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        auto* label = static_cast<platform::Label*>(controlNamed(form, name));
+        auto* label = static_cast<const platform::Label*>(controlNamed(form, name));
         QCOMPARE(qs(label->caption()), caption);
         QCOMPARE(qobject_cast<QLabel*>(label->widget())->text(), shown);
     }
@@ -196,7 +196,7 @@ private slots:
     {
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        QCOMPARE(qs(form.controls().FromAmt->text()), QStringLiteral("1"));
+        QCOMPARE(qs(form.view().FromAmt.text()), QStringLiteral("1"));
         QLineEdit* amount = amountEdit(form);
         QCOMPARE(amount->text(), QStringLiteral("1"));
         QVERIFY(amount->hasFrame());
@@ -278,11 +278,11 @@ private slots:
     {
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        const QFont font = form.form().window()->font();
+        const QFont font = form.view().form.window()->font();
         QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
         QCOMPARE(font.pixelSize(), 11);
         QVERIFY(font.bold());
-        QCOMPARE(form.form().font(), font);
+        QCOMPARE(form.view().form.font(), font);
     }
 
     void categoryButtonsAsDesigned_data()
@@ -324,13 +324,13 @@ private slots:
         QFETCH(TwipsRect, twips);
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        auto& button = (*form.controls().CVButton)[index];
+        auto& button = form.view().CVButton[index];
         QCOMPARE(qs(button.caption()), caption);
         QCOMPARE(button.button()->text(), caption);
         QCOMPARE(button.geometry(), twips);
         QCOMPARE(button.widget()->geometry(), pixels(twips));
         QVERIFY(button.isVisible());
-        QCOMPARE(form.controls().CVButton->highestIndex(), 16);
+        QCOMPARE(form.view().CVButton.highestIndex(), 16);
     }
 
     // Labels hold places in the order but never take the focus, and the hidden ones
@@ -385,10 +385,10 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        platform::Control* label = controlNamed(*form, name);
+        const platform::Control* label = controlNamed(*form, name);
         QVERIFY(!label->isVisible());
         QVERIFY(!label->widget()->isVisible());
-        QVERIFY(!label->widget()->isVisibleTo(form->form().window()));
+        QVERIFY(!label->widget()->isVisibleTo(form->view().form.window()));
         QCOMPARE(label->widget()->focusPolicy(), Qt::NoFocus);
     }
 
@@ -412,7 +412,7 @@ private slots:
     {
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
-        QMenuBar* bar = form.form().menuBar();
+        QMenuBar* bar = form.view().form.menuBar();
         QVERIFY(bar);
         QVERIFY(!bar->isNativeMenuBar());
 
@@ -435,17 +435,17 @@ private slots:
         };
         QCOMPARE(tree, expected);
 
-        auto& m = form.menus();
+        const auto m = form.view();
         QMenu* edit = bar->actions().at(0)->menu();
         QMenu* options = bar->actions().at(1)->menu();
         QCOMPARE(edit->actions(),
-                 (QList<QAction*>{m.MCopy->action(), m.MPaste->action(), m.MFindUnit->action()}));
+                 (QList<QAction*>{m.MCopy.action(), m.MPaste.action(), m.MFindUnit.action()}));
         QCOMPARE(options->actions(),
-                 (QList<QAction*>{m.MAutoRounding->action(), m.MNeverRound->action()}));
-        QCOMPARE(bar->actions().at(2), m.About->action());
-        QCOMPARE(bar->actions().at(3), m.WhatsNew->action());
-        QVERIFY(!m.MAutoRounding->isChecked());
-        QVERIFY(!m.MNeverRound->isChecked());
+                 (QList<QAction*>{m.MAutoRounding.action(), m.MNeverRound.action()}));
+        QCOMPARE(bar->actions().at(2), m.About.action());
+        QCOMPARE(bar->actions().at(3), m.WhatsNew.action());
+        QVERIFY(!m.MAutoRounding.isChecked());
+        QVERIFY(!m.MNeverRound.isChecked());
     }
 
     // The access key of the label "&From" gives the focus to the next control in the

@@ -6,6 +6,7 @@
 #include "windowtestcase.h"
 
 #include "app/splashform.h"
+#include "app/windowview.h"
 #include "platform/colours.h"
 #include "ui/whatsnewform.h"
 
@@ -168,10 +169,10 @@ private slots:
         replaceAmount(edit, amount);
         // The reader, the result and the link items are as they always were.
         QCOMPARE(edit->text(), amount);
-        QCOMPARE(qs(form->controls().SetAmt->caption()), amount);
-        QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
+        QCOMPARE(qs(form->view().SetAmt.caption()), amount);
+        QCOMPARE(qs(form->view().ToAmt.caption()), toAmt);
         QCOMPARE(edit->toolTip(), tip);
-        QCOMPARE(form->controls().FromAmt->hasUnreadCue(), !tip.isEmpty());
+        QCOMPARE(form->view().FromAmt.hasUnreadCue(), !tip.isEmpty());
         const int after = cuePixels(edit);
         if (tip.isEmpty()) {
             QCOMPARE(after, before);
@@ -225,7 +226,7 @@ private slots:
         volume->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(QApplication::focusWidget(), volume);
         QTest::keyClick(volume, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
-        QCOMPARE(int(form->CurrentCategory), category);
+        QCOMPARE(int(form->view().category()), category);
         QCOMPARE(volume->font().bold(), category == 3);
     }
 
@@ -274,12 +275,11 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        for (const auto* unitName :
-             {form->controls().FromLabel.get(), form->controls().ToLabel.get()}) {
+        for (const auto* unitName : {&form->view().FromLabel, &form->view().ToLabel}) {
             auto* label = qobject_cast<QLabel*>(unitName->widget());
             QCOMPARE(textOf(label), dark ? QColor(0xff, 0xff, 0xff) : QColor(0, 0, 0));
         }
-        QStringList faults = unreadableLabels(form->form().window());
+        QStringList faults = unreadableLabels(form->view().form.window());
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
 
         MNSXStartup splash;
@@ -312,7 +312,7 @@ private slots:
         QVERIFY(fourth->actionInterface()->actionNames().contains(
             QAccessibleActionInterface::pressAction()));
         fourth->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-        QCOMPARE(int(form->CurrentCategory), 4);
+        QCOMPARE(int(form->view().category()), 4);
         QVERIFY(!first->state().checked);
         QVERIFY(fourth->state().checked);
 

@@ -6,6 +6,7 @@
 #include "windowtestcase.h"
 #include "writelog.h"
 
+#include "app/windowview.h"
 #include "platform/keys.h"
 
 #include <QApplication>
@@ -161,7 +162,7 @@ private slots:
 
         give(*form, command);
 
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("39.3701")); // 12 m in ft
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("39.3701")); // 12 m in ft
         QCOMPARE(clipboardFormats(), QStringList{"text/plain"});
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("39.3701"));
         QCOMPARE(amountEdit(*form)->text(), QStringLiteral("12")); // the box is untouched
@@ -172,7 +173,10 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        form->controls().ToAmt->setCaption("");
+        // As a link client empties it.
+        const auto* toAmt = form->view().link.findItem(QStringLiteral("ToAmt"));
+        QVERIFY(toAmt);
+        toAmt->poke("");
         fillClipboard();
         QTest::keyClick(amountEdit(*form), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(clipboardFormats(), QStringList{"text/plain"});
@@ -201,8 +205,8 @@ private slots:
         // One write of the whole text: the box did not paste at its caret as well.
         QCOMPARE(log.textsOf("FromAmt"), QStringList{"2.5 kg"});
         QCOMPARE(amountEdit(*form)->text(), QStringLiteral("2.5 kg"));
-        QCOMPARE(qs(form->controls().SetAmt->caption()), QStringLiteral("2.5 kg"));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("8.2021")); // 2.5 m in ft
+        QCOMPARE(qs(form->view().SetAmt.caption()), QStringLiteral("2.5 kg"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("8.2021")); // 2.5 m in ft
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("2.5 kg"));
     }
 
@@ -228,10 +232,10 @@ private slots:
         WriteLog log(*form);
         QTest::keyClick(amountEdit(*form), Qt::Key_V, Qt::ControlModifier);
         QTest::keyClick(amountEdit(*form), Qt::Key_Insert, Qt::ShiftModifier);
-        form->menus().MPaste->click();
+        form->view().MPaste.action()->trigger();
         QVERIFY(log.writes().empty());
         QCOMPARE(amountEdit(*form)->text(), QStringLiteral("12"));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("39.3701"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("39.3701"));
     }
 
     // Only Ctrl alone and Shift alone count with Insert.

@@ -6,6 +6,7 @@
 #include "windowtestcase.h"
 #include "writelog.h"
 
+#include "app/windowview.h"
 #include "ui/findunitform.h"
 
 #include <QApplication>
@@ -61,10 +62,10 @@ struct FinderSession {
 // The link items' texts, as a client would read them.
 QStringList linkItems(MensurixForm& form)
 {
-    auto& c = form.controls();
-    return {qs(c.Category->caption()), qs(c.CatLabel->caption()),  qs(c.FromUnit->caption()),
-            qs(c.ToUnit->caption()),   qs(c.FromLabel->caption()), qs(c.ToLabel->caption()),
-            qs(c.ToAmt->caption())};
+    const auto c = form.view();
+    return {qs(c.Category.caption()), qs(c.CatLabel.caption()),  qs(c.FromUnit.caption()),
+            qs(c.ToUnit.caption()),   qs(c.FromLabel.caption()), qs(c.ToLabel.caption()),
+            qs(c.ToAmt.caption())};
 }
 
 void clickCategory(MensurixForm& form, int index)
@@ -157,15 +158,15 @@ void TestFindUnit::takesTheHighlightedUnit()
     QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
     QCOMPARE(session.shown, shown);
     QCOMPARE(linkItems(*form), items);
-    QCOMPARE(form->CurrentCategory, items[0].toInt());
-    QCOMPARE(form->FromIndex, items[2].toInt());
-    QCOMPARE(form->ToIndex, items[3].toInt());
+    QCOMPARE(form->view().category(), items[0].toInt());
+    QCOMPARE(form->view().fromIndex(), items[2].toInt());
+    QCOMPARE(form->view().toIndex(), items[3].toInt());
     QCOMPARE(fromList(*form)->selectedItems().size(), 1);
-    QCOMPARE(fromList(*form)->currentRow(), form->FromIndex - 1);
-    QCOMPARE(tooList(*form)->currentRow(), form->ToIndex - 1);
+    QCOMPARE(fromList(*form)->currentRow(), form->view().fromIndex() - 1);
+    QCOMPARE(tooList(*form)->currentRow(), form->view().toIndex() - 1);
     // The keyboard goes on in the list the unit was put in.
     const bool asTarget = keys.back().modifiers.testFlag(Qt::ShiftModifier);
-    QVERIFY(QTest::qWaitForWindowActive(form->form().window()));
+    QVERIFY(QTest::qWaitForWindowActive(form->view().form.window()));
     QCOMPARE(QApplication::focusWidget(), asTarget ? tooList(*form) : fromList(*form));
 }
 
@@ -205,7 +206,7 @@ void TestFindUnit::selectsAsClicksWould()
     }
     QCOMPARE(log.textsOf("Category"), QStringList{"1"});
     QCOMPARE(log.textsOf("FromUnit"), (QStringList{"1", "4"}));
-    QCOMPARE(qs(byClicks->controls().ToAmt->caption()), QStringLiteral("8.33333333333333E-02"));
+    QCOMPARE(qs(byClicks->view().ToAmt.caption()), QStringLiteral("8.33333333333333E-02"));
 }
 
 void TestFindUnit::escapeChangesNothing()
@@ -225,8 +226,8 @@ void TestFindUnit::escapeChangesNothing()
     QCOMPARE(session.shown.size(), 2);
     QVERIFY(log.writes().empty());
     QCOMPARE(linkItems(*form), before);
-    QCOMPARE(form->CurrentCategory, 1);
-    QVERIFY(QTest::qWaitForWindowActive(form->form().window()));
+    QCOMPARE(form->view().category(), 1);
+    QVERIFY(QTest::qWaitForWindowActive(form->view().form.window()));
     QCOMPARE(QApplication::focusWidget(), amountEdit(*form));
 }
 
@@ -255,8 +256,8 @@ void TestFindUnit::enterWithNoMatchKeepsItOpen()
     });
     openFinder(*form);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
-    QCOMPARE(form->CurrentCategory, 6);
-    QCOMPARE(form->FromIndex, 2);
+    QCOMPARE(form->view().category(), 6);
+    QCOMPARE(form->view().fromIndex(), 2);
 }
 
 void TestFindUnit::isAModalWindowOverTheMainOne()
@@ -264,7 +265,7 @@ void TestFindUnit::isAModalWindowOverTheMainOne()
     AppFolder folder(smallCatalogue());
     auto form = startMainWindow(folder);
     QVERIFY(form);
-    QWidget* mainWindow = form->form().window();
+    QWidget* mainWindow = form->view().form.window();
     QStringList problems;
     watch().expect([&](QWidget* modal) {
         auto check = [&](bool ok, const char* what) {
@@ -300,7 +301,7 @@ void TestFindUnit::opensFromTheEditMenuByItsAccessKeys()
     auto form = startMainWindow(folder);
     QVERIFY(form);
     // Each item of the Edit menu has an access key of its own.
-    QMenu* edit = form->form().menuBar()->actions().at(0)->menu();
+    QMenu* edit = form->view().form.menuBar()->actions().at(0)->menu();
     QList<QChar> keys;
     for (QAction* item : edit->actions()) {
         const QString text = item->text();
@@ -318,7 +319,7 @@ void TestFindUnit::opensFromTheEditMenuByItsAccessKeys()
     QVERIFY2(qobject_cast<QMenu*>(popup), "the Edit menu did not open");
     QTest::keyClick(popup, Qt::Key_F);
     QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
-    QCOMPARE(form->CurrentCategory, 5);
+    QCOMPARE(form->view().category(), 5);
 }
 
 QTEST_MAIN(TestFindUnit)

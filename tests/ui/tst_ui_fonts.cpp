@@ -6,6 +6,7 @@
 #include "windowtestcase.h"
 
 #include "app/splashform.h"
+#include "app/windowview.h"
 #include "platform/fonts.h"
 #include "ui/whatsnewform.h"
 
@@ -119,8 +120,8 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        const QFontInfo windows(form->form().window()->font());
-        QMenuBar* bar = form->form().menuBar();
+        const QFontInfo windows(form->view().form.window()->font());
+        QMenuBar* bar = form->view().form.menuBar();
         QList<QWidget*> menus{bar};
         for (QMenu* menu : bar->findChildren<QMenu*>()) {
             if (!menu->title().isEmpty()) // not the bar's own overflow menu

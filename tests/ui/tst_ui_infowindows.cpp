@@ -5,6 +5,7 @@
 #include "modalwatch.h"
 #include "windowtestcase.h"
 
+#include "app/windowview.h"
 #include "ui/whatsnewform.h"
 
 #include <QApplication>
@@ -134,7 +135,7 @@ private slots:
         auto form = startMainWindow(folder);
         QVERIFY(form);
         QTest::keyClicks(amountEdit(*form), "7");
-        const std::string toAmt = form->controls().ToAmt->caption();
+        const std::string toAmt = form->view().ToAmt.caption();
 
         watch().expectMessageBox(form.get());
         if (byKey)
@@ -152,9 +153,9 @@ private slots:
         QCOMPARE(box.icon, QMessageBox::Information);
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
         // Nothing else changes.
-        QCOMPARE(form->controls().ToAmt->caption(), toAmt);
+        QCOMPARE(form->view().ToAmt.caption(), toAmt);
         QCOMPARE(amountEdit(*form)->text(), QStringLiteral("7"));
-        QCOMPARE(form->CurrentCategory, 1);
+        QCOMPARE(form->view().category(), 1);
     }
 
     void whatsNewWindowAsDesigned()
@@ -311,7 +312,7 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QWidget* mainWindow = form->form().window();
+        QWidget* mainWindow = form->view().form.window();
         bool returned = false;
         bool closed = false;
         QStringList problems;
@@ -360,10 +361,10 @@ private slots:
         // The main window takes input again, with the focus where it was.
         QVERIFY(QTest::qWaitForWindowActive(mainWindow));
         QCOMPARE(QApplication::focusWidget(), amountEdit(*form));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("3.2808"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("3.2808"));
         amountEdit(*form)->selectAll();
         QTest::keyClicks(amountEdit(*form), "2");
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("6.5617"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("6.5617"));
     }
 
     // Other keys leave it open: the key handler looks for Esc alone.

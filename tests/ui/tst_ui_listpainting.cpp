@@ -5,6 +5,8 @@
 #include "appfixture.h"
 #include "windowtestcase.h"
 
+#include "app/windowview.h"
+
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
@@ -67,12 +69,12 @@ private slots:
         folder.write(QStringLiteral("MNSX.DAT"), standard.readAll());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        const int categories = form->catalogue().categoryCount();
+        const int categories = form->view().catalogue().categoryCount();
         QVERIFY(categories > 10);
         int entries = 0;
         for (int index = 1; index <= categories; ++index) {
             QTest::mouseClick(categoryButton(*form, index), Qt::LeftButton);
-            QCOMPARE(form->CurrentCategory, index);
+            QCOMPARE(form->view().category(), index);
             entries += fromList(*form)->count();
             QCOMPARE(firstDifferingPage(fromList(*form)), -1);
             QCOMPARE(firstDifferingPage(tooList(*form)), -1);
@@ -114,7 +116,7 @@ private slots:
             other.show();
             other.activateWindow();
             QVERIFY(QTest::qWaitForWindowActive(&other));
-            QVERIFY(!form->form().window()->isActiveWindow());
+            QVERIFY(!form->view().form.window()->isActiveWindow());
         } else if (state == "last") {
             clickListRow(from, from->count() - 1);
             clickListRow(tooList(*form), from->count() - 2);

@@ -7,6 +7,8 @@
 #include "modalwatch.h"
 #include "windowtestcase.h"
 
+#include "app/windowview.h"
+
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,10 +29,10 @@ const QByteArray BothOn = "[Options]\nAutoRounding=-1\nNeverRound=-1\n";
 constexpr int OptionsCommand = 1;
 
 // Opens Options on the menu bar and clicks the item, as the user does.
-void chooseOption(MensurixForm& form, platform::MenuItem& item)
+void chooseOption(MensurixForm& form, const platform::MenuItem& item)
 {
     clickMenuBarCommand(form, OptionsCommand);
-    QMenu* menu = form.form().menuBar()->actions().at(OptionsCommand)->menu();
+    QMenu* menu = form.view().form.menuBar()->actions().at(OptionsCommand)->menu();
     QVERIFY2(menu->isVisible(), "the Options menu did not open");
     QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier,
                       menu->actionGeometry(item.action()).center());
@@ -95,18 +97,18 @@ private slots:
             QVERIFY(folder.write("MNSX.INI", ini));
         auto form = startWithAmount(folder, amount);
         QVERIFY(form);
-        auto& m = form->menus();
-        QCOMPARE(qs(form->controls().ToAmt->caption()), before);
+        const auto m = form->view();
+        QCOMPARE(qs(form->view().ToAmt.caption()), before);
 
         if (message)
             watch().expectMessageBox(form.get());
-        chooseOption(*form, chooseAuto ? *m.MAutoRounding : *m.MNeverRound);
+        chooseOption(*form, chooseAuto ? m.MAutoRounding : m.MNeverRound);
 
-        QCOMPARE(m.MAutoRounding->isChecked(), autoAfter);
-        QCOMPARE(m.MNeverRound->isChecked(), neverAfter);
-        QCOMPARE(m.MAutoRounding->action()->isChecked(), autoAfter);
-        QCOMPARE(m.MNeverRound->action()->isChecked(), neverAfter);
-        QCOMPARE(qs(form->controls().ToAmt->caption()), after);
+        QCOMPARE(m.MAutoRounding.isChecked(), autoAfter);
+        QCOMPARE(m.MNeverRound.isChecked(), neverAfter);
+        QCOMPARE(m.MAutoRounding.action()->isChecked(), autoAfter);
+        QCOMPARE(m.MNeverRound.action()->isChecked(), neverAfter);
+        QCOMPARE(qs(form->view().ToAmt.caption()), after);
         QCOMPARE(watch().pendingExpectations(), 0);
         QCOMPARE(watch().messageBoxes().size(), size_t(message ? 1 : 0));
         if (message) {
@@ -129,13 +131,13 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startWithAmount(folder, "0.1");
         QVERIFY(form);
-        auto& item = *form->menus().MAutoRounding;
+        auto& item = form->view().MAutoRounding;
         chooseOption(*form, item);
         QVERIFY(item.isChecked());
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral(".3281"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral(".3281"));
         chooseOption(*form, item);
         QVERIFY(!item.isChecked());
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral(".328083989501312"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral(".328083989501312"));
     }
 
     void temperatureIgnoresTheOptions()
@@ -147,7 +149,7 @@ private slots:
         QTest::mouseClick(categoryButton(*form, 7), Qt::LeftButton);
         amountEdit(*form)->selectAll();
         QTest::keyClicks(amountEdit(*form), "100");
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QStringLiteral("212"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("212"));
     }
 
     // Read while the window loads, before the first conversion.
@@ -180,11 +182,11 @@ private slots:
             QVERIFY(folder.write("MNSX.INI", ini));
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QCOMPARE(form->menus().MAutoRounding->isChecked(), autoRounding);
-        QCOMPARE(form->menus().MNeverRound->isChecked(), neverRound);
-        QCOMPARE(form->menus().MAutoRounding->action()->isChecked(), autoRounding);
-        QCOMPARE(form->menus().MNeverRound->action()->isChecked(), neverRound);
-        QCOMPARE(qs(form->controls().ToAmt->caption()), toAmt);
+        QCOMPARE(form->view().MAutoRounding.isChecked(), autoRounding);
+        QCOMPARE(form->view().MNeverRound.isChecked(), neverRound);
+        QCOMPARE(form->view().MAutoRounding.action()->isChecked(), autoRounding);
+        QCOMPARE(form->view().MNeverRound.action()->isChecked(), neverRound);
+        QCOMPARE(qs(form->view().ToAmt.caption()), toAmt);
     }
 
     // Closing the window through its frame writes both options, changed or not.
@@ -205,12 +207,12 @@ private slots:
         auto form = startMainWindow(folder);
         QVERIFY(form);
         if (choose == QLatin1String("auto"))
-            chooseOption(*form, *form->menus().MAutoRounding);
+            chooseOption(*form, form->view().MAutoRounding);
         else if (choose == QLatin1String("never"))
-            chooseOption(*form, *form->menus().MNeverRound);
+            chooseOption(*form, form->view().MNeverRound);
         QVERIFY(!folder.exists("MNSX.INI"));
 
-        QVERIFY(form->form().window()->close());
+        QVERIFY(form->view().form.window()->close());
         QCOMPARE(folder.read("MNSX.INI"), written);
         form.reset(); // the closed window is going; nothing of it is touched again
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

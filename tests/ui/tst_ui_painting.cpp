@@ -2,6 +2,7 @@
 // own Windows style pixel for pixel, and the partial repaints that follow each change
 // leave on the screen exactly what a full repaint of the window draws.
 
+#include "app/windowview.h"
 #include "appfixture.h"
 #include "platform/classicstyle.h"
 #include "windowtestcase.h"
@@ -206,9 +207,10 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QWidget* window = form->form().window();
+        QWidget* window = form->view().form.window();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        const platform::LinkSource::Item* setAmt = form->link().findItem(QStringLiteral("SetAmt"));
+        const platform::LinkSource::Item* setAmt =
+            form->view().link.findItem(QStringLiteral("SetAmt"));
         QVERIFY(setAmt);
 
         auto sameAsFullRepaint = [window] {

@@ -6,6 +6,7 @@
 
 #include "app/centring.h"
 #include "app/splashform.h"
+#include "app/windowview.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -70,7 +71,7 @@ protected:
         MensurixForm* main = m_splash.mainForm();
         if (!main)
             return false;
-        if (event->type() == QEvent::ChildAdded && watched == main->form().client() &&
+        if (event->type() == QEvent::ChildAdded && watched == main->view().form.client() &&
             !whileLoading.seen) {
             // A widget under construction is a plain QWidget as yet; the only widget
             // the client gains after the window's construction is a category button.
@@ -79,12 +80,12 @@ protected:
                 whileLoading.splashVisible = splashWindow && splashWindow->isVisible();
                 whileLoading.labelVisible = m_splash.label1().widget()->isVisible();
                 whileLoading.labelPainted = m_labelPainted;
-                whileLoading.mainVisible = main->form().window()->isVisible();
-                whileLoading.setAmt = qs(main->controls().SetAmt->caption());
+                whileLoading.mainVisible = main->view().form.window()->isVisible();
+                whileLoading.setAmt = qs(main->view().SetAmt.caption());
                 whileLoading.splashFrame = splashWindow ? splashWindow->frameGeometry() : QRect();
             }
         }
-        if (event->type() == QEvent::Show && watched == main->form().window()) {
+        if (event->type() == QEvent::Show && watched == main->view().form.window()) {
             if (mainShows++ == 0)
                 recordFirstShow(*main, splashWindow);
         }
@@ -94,16 +95,16 @@ protected:
 private:
     void recordFirstShow(MensurixForm& main, QWidget* splashWindow)
     {
-        auto& c = main.controls();
+        const auto c = main.view();
         atFirstShow.seen = true;
         atFirstShow.splashVisible = splashWindow && splashWindow->isVisible();
-        atFirstShow.title = main.form().window()->windowTitle();
-        atFirstShow.setAmt = qs(c.SetAmt->caption());
-        atFirstShow.category = qs(c.Category->caption());
-        atFirstShow.catLabel = qs(c.CatLabel->caption());
-        atFirstShow.toAmt = qs(c.ToAmt->caption());
-        atFirstShow.autoRounding = main.menus().MAutoRounding->isChecked();
-        for (int i = 1; i <= c.CVButton->highestIndex(); ++i) {
+        atFirstShow.title = main.view().form.window()->windowTitle();
+        atFirstShow.setAmt = qs(c.SetAmt.caption());
+        atFirstShow.category = qs(c.Category.caption());
+        atFirstShow.catLabel = qs(c.CatLabel.caption());
+        atFirstShow.toAmt = qs(c.ToAmt.caption());
+        atFirstShow.autoRounding = main.view().MAutoRounding.isChecked();
+        for (int i = 1; i <= c.CVButton.highestIndex(); ++i) {
             atFirstShow.buttonPlaces << categoryButton(main, i)->geometry();
             atFirstShow.buttonCaptions << categoryButton(main, i)->text();
         }
@@ -179,7 +180,7 @@ private slots:
         QCOMPARE(shown.category, QStringLiteral("DDECategory"));
         QCOMPARE(shown.catLabel, QStringLiteral("DDECatLabel"));
         QCOMPARE(shown.toAmt, QString());
-        QCOMPARE(main->controls().CVButton->highestIndex(), 17);
+        QCOMPARE(main->view().CVButton.highestIndex(), 17);
         QCOMPARE(shown.buttonPlaces.size(), 17);
         for (int i = 1; i <= 17; ++i) {
             QCOMPARE(shown.buttonPlaces.at(i - 1), categoryButton(*main, i)->geometry());
@@ -205,7 +206,7 @@ private slots:
         QCOMPARE(splash.Form_Load(folder.path(), nullptr), 0);
         MensurixForm* main = splash.mainForm();
         QVERIFY(main);
-        QWidget* window = main->form().window();
+        QWidget* window = main->view().form.window();
 
         // The splash is gone: closed, then destroyed.
         QVERIFY(!splash.form().isVisible());
@@ -214,34 +215,34 @@ private slots:
         QCOMPARE(visibleTopLevels(), QList<QWidget*>{window});
         QVERIFY(QTest::qWaitForWindowActive(window));
 
-        auto& c = main->controls();
-        QCOMPARE(main->CurrentCategory, 1);
-        QCOMPARE(main->FromIndex, 1);
-        QCOMPARE(main->ToIndex, 2);
-        QCOMPARE(qs(c.Category->caption()), QStringLiteral("1"));
-        QCOMPARE(qs(c.FromUnit->caption()), QStringLiteral("1"));
-        QCOMPARE(qs(c.ToUnit->caption()), QStringLiteral("2"));
-        QCOMPARE(qs(c.SetAmt->caption()), QStringLiteral("1"));
-        QCOMPARE(qs(c.CatLabel->caption()), QStringLiteral("Distance"));
+        const auto c = main->view();
+        QCOMPARE(main->view().category(), 1);
+        QCOMPARE(main->view().fromIndex(), 1);
+        QCOMPARE(main->view().toIndex(), 2);
+        QCOMPARE(qs(c.Category.caption()), QStringLiteral("1"));
+        QCOMPARE(qs(c.FromUnit.caption()), QStringLiteral("1"));
+        QCOMPARE(qs(c.ToUnit.caption()), QStringLiteral("2"));
+        QCOMPARE(qs(c.SetAmt.caption()), QStringLiteral("1"));
+        QCOMPARE(qs(c.CatLabel.caption()), QStringLiteral("Distance"));
         const QStringList units{"Metre", "Foot", "Centimetre", "Inch"};
         QCOMPARE(listEntries(fromList(*main)), units);
         QCOMPARE(listEntries(tooList(*main)), units);
-        QCOMPARE(c.From->listIndex(), 0);
-        QCOMPARE(c.Too->listIndex(), 1);
-        QCOMPARE(qs(c.FromLabel->caption()), QStringLiteral("Metre"));
-        QCOMPARE(qs(c.ToLabel->caption()), QStringLiteral("Foot"));
-        QCOMPARE(qs(c.ToAmt->caption()), QStringLiteral("3.2808")); // 1 metre in feet
-        QCOMPARE(qobject_cast<QLabel*>(c.ToAmt->widget())->text(), QStringLiteral("3.2808"));
+        QCOMPARE(c.From.listIndex(), 0);
+        QCOMPARE(c.Too.listIndex(), 1);
+        QCOMPARE(qs(c.FromLabel.caption()), QStringLiteral("Metre"));
+        QCOMPARE(qs(c.ToLabel.caption()), QStringLiteral("Foot"));
+        QCOMPARE(qs(c.ToAmt.caption()), QStringLiteral("3.2808")); // 1 metre in feet
+        QCOMPARE(qobject_cast<QLabel*>(c.ToAmt.widget())->text(), QStringLiteral("3.2808"));
         for (int i = 1; i <= 16; ++i)
-            QCOMPARE((*c.CVButton)[i].isBold(), i == 1);
+            QCOMPARE(c.CVButton[i].isBold(), i == 1);
 
         // The amount "1", wholly selected, with the focus.
         QCOMPARE(QApplication::focusWidget(), amountEdit(*main));
-        QCOMPARE(qs(c.FromAmt->text()), QStringLiteral("1"));
-        QCOMPARE(c.FromAmt->selStart(), 0);
-        QCOMPARE(c.FromAmt->selLength(), 1);
+        QCOMPARE(qs(c.FromAmt.text()), QStringLiteral("1"));
+        QCOMPARE(c.FromAmt.selStart(), 0);
+        QCOMPARE(c.FromAmt.selLength(), 1);
         QCOMPARE(amountEdit(*main)->selectedText(), QStringLiteral("1"));
-        QCOMPARE(main->LineBreak, std::string("\n\r"));
+        QCOMPARE(main->view().lineBreak(), std::string("\n\r"));
         verifyCentred(window->frameGeometry());
     }
 
@@ -333,13 +334,13 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QCOMPARE(form->form().window()->windowTitle(), QStringLiteral("Mensurix 5.02"));
+        QCOMPARE(form->view().form.window()->windowTitle(), QStringLiteral("Mensurix 5.02"));
         QStringList seen;
         for (int state : states) {
-            form->form().setWindowState(platform::WindowState(state));
-            QCOMPARE(int(form->form().windowState()), state);
-            seen << form->form().window()->windowTitle();
-            QCOMPARE(qs(form->form().caption()), seen.last());
+            form->act().setWindowState(platform::WindowState(state));
+            QCOMPARE(int(form->view().form.windowState()), state);
+            seen << form->view().form.window()->windowTitle();
+            QCOMPARE(qs(form->view().form.caption()), seen.last());
         }
         QCOMPARE(seen, titles);
     }
@@ -351,7 +352,7 @@ private slots:
 
         MensurixForm direct(folder.path());
         QVERIFY(!direct.Form_Load());
-        QVERIFY(!direct.form().window()->isVisible());
+        QVERIFY(!direct.view().form.window()->isVisible());
         const QString message = qs(direct.fatalError());
         QVERIFY2(message.contains(folder.filePath("MNSX.DAT")), qPrintable(message));
         QVERIFY2(message.contains(QLatin1String("31")), qPrintable(message));
@@ -377,7 +378,7 @@ private slots:
         QVERIFY(form);
         QVERIFY(folder.exists("MNSX.DAT"));
         QCOMPARE(folder.read("MNSX.DAT"), QByteArray());
-        QCOMPARE(form->catalogue().categoryCount(), 0);
+        QCOMPARE(form->view().catalogue().categoryCount(), 0);
 
         const QStringList designCaptions{"&Distance",
                                          "A&rea",
@@ -398,23 +399,23 @@ private slots:
         const int lefts[] = {120, 1080, 2040, 3240};
         const int widths[] = {975, 975, 1215, 1575};
         for (int i = 1; i <= 16; ++i) {
-            const auto& button = (*form->controls().CVButton)[i];
+            const auto& button = form->view().CVButton[i];
             QCOMPARE(qs(button.caption()), designCaptions.at(i - 1));
             const int column = (i - 1) / 4;
             const platform::TwipsRect place{lefts[column], 5520 + 240 * ((i - 1) % 4),
                                             widths[column], 300};
             QCOMPARE(button.geometry(), place);
         }
-        QCOMPARE(form->controls().CVButton->highestIndex(), 16);
+        QCOMPARE(form->view().CVButton.highestIndex(), 16);
         // Category 1 has no unit: the start-up selection ends at its first list step.
         QCOMPARE(fromList(*form)->count(), 0);
         QCOMPARE(tooList(*form)->count(), 0);
-        QCOMPARE(qs(form->controls().Category->caption()), QStringLiteral("1"));
-        QCOMPARE(qs(form->controls().CatLabel->caption()), QStringLiteral("&Distance"));
+        QCOMPARE(qs(form->view().Category.caption()), QStringLiteral("1"));
+        QCOMPARE(qs(form->view().CatLabel.caption()), QStringLiteral("&Distance"));
         // No unit to select: the unit labels say 0, not their design-time texts.
-        QCOMPARE(qs(form->controls().FromUnit->caption()), QStringLiteral("0"));
-        QCOMPARE(qs(form->controls().ToUnit->caption()), QStringLiteral("0"));
-        QCOMPARE(qs(form->controls().ToAmt->caption()), QString());
+        QCOMPARE(qs(form->view().FromUnit.caption()), QStringLiteral("0"));
+        QCOMPARE(qs(form->view().ToUnit.caption()), QStringLiteral("0"));
+        QCOMPARE(qs(form->view().ToAmt.caption()), QString());
         QCOMPARE(amountEdit(*form)->selectedText(), QStringLiteral("1"));
     }
 
@@ -447,15 +448,15 @@ private slots:
         QCOMPARE(splash.Form_Load(folder.path(), nullptr), 0);
         MensurixForm* main = splash.mainForm();
         QVERIFY(!splash.form().isVisible());
-        QVERIFY(main->form().isVisible());
-        auto& c = main->controls();
+        QVERIFY(main->view().form.isVisible());
+        const auto c = main->view();
         QCOMPARE(fromList(*main)->count(), units);
-        QCOMPARE(c.From->listIndex(), units - 1);
-        QCOMPARE(c.Too->listIndex(), -1);
-        QCOMPARE(qs(c.FromUnit->caption()), fromUnit);
-        QCOMPARE(qs(c.ToUnit->caption()), toUnit);
-        QCOMPARE(qs(c.ToAmt->caption()), toAmt);
-        QCOMPARE(main->ToIndex, 2);
+        QCOMPARE(c.From.listIndex(), units - 1);
+        QCOMPARE(c.Too.listIndex(), -1);
+        QCOMPARE(qs(c.FromUnit.caption()), fromUnit);
+        QCOMPARE(qs(c.ToUnit.caption()), toUnit);
+        QCOMPARE(qs(c.ToAmt.caption()), toAmt);
+        QCOMPARE(main->view().toIndex(), 2);
         QCOMPARE(amountEdit(*main)->selectedText(), QStringLiteral("1"));
     }
 };

@@ -5,6 +5,8 @@
 #include "windowtestcase.h"
 #include "writelog.h"
 
+#include "app/windowview.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
@@ -16,13 +18,13 @@ namespace {
 
 QString linkText(MensurixForm& form, const char* item)
 {
-    const auto* found = form.link().findItem(QString::fromLatin1(item));
+    const auto* found = form.view().link.findItem(QString::fromLatin1(item));
     return found ? qs(found->text()) : QStringLiteral("<no item>");
 }
 
 void pokeLink(MensurixForm& form, const char* item, const std::string& text)
 {
-    const auto* found = form.link().findItem(QString::fromLatin1(item));
+    const auto* found = form.view().link.findItem(QString::fromLatin1(item));
     QVERIFY(found);
     found->poke(text);
 }
@@ -91,17 +93,17 @@ private slots:
             QTest::mouseClick(categoryButton(*form, index), Qt::LeftButton);
         else if (how == "poke")
             pokeLink(*form, "Category", std::to_string(index));
-        QCOMPARE(form->CurrentCategory, index);
+        QCOMPARE(form->view().category(), index);
         QCOMPARE(linkText(*form, "FromUnit"), fromUnit);
         QCOMPARE(linkText(*form, "ToUnit"), toUnit);
         for (const Write& write : log.writes()) {
             if (write.item == "FromUnit" || write.item == "ToUnit")
                 QVERIFY2(write.linkEcho, write.item.c_str());
         }
-        QVERIFY(!form->LinkEcho);
+        QVERIFY(!form->view().linkEcho());
         // The positions stay as the category handler sets them.
-        QCOMPARE(form->FromIndex, 1);
-        QCOMPARE(form->ToIndex, 2);
+        QCOMPARE(form->view().fromIndex(), 1);
+        QCOMPARE(form->view().toIndex(), 2);
     }
 
     // A poke of a position into an empty category's label is kept there, as for any
@@ -141,10 +143,10 @@ private slots:
         QListWidget* widget = list(*form, target);
         clickListRow(widget, 2); // Centimetre
         const int row = 2;
-        auto& c = form->controls();
-        const QString toAmt = qs(c.ToAmt->caption());
-        const QString fromLabel = qs(c.FromLabel->caption());
-        const QString toLabel = qs(c.ToLabel->caption());
+        const auto c = form->view();
+        const QString toAmt = qs(c.ToAmt.caption());
+        const QString fromLabel = qs(c.FromLabel.caption());
+        const QString toLabel = qs(c.ToLabel.caption());
         const QString unit = linkText(*form, target ? "ToUnit" : "FromUnit");
         QCOMPARE(unit, QStringLiteral("3"));
 
@@ -165,11 +167,11 @@ private slots:
 
         QCOMPARE(widget->selectedItems().size(), 1);
         QCOMPARE(widget->row(widget->selectedItems().first()), row);
-        QCOMPARE((target ? c.Too : c.From)->listIndex(), row);
+        QCOMPARE((target ? c.Too : c.From).listIndex(), row);
         QCOMPARE(linkText(*form, target ? "ToUnit" : "FromUnit"), unit);
-        QCOMPARE(qs(c.ToAmt->caption()), toAmt);
-        QCOMPARE(qs(c.FromLabel->caption()), fromLabel);
-        QCOMPARE(qs(c.ToLabel->caption()), toLabel);
+        QCOMPARE(qs(c.ToAmt.caption()), toAmt);
+        QCOMPARE(qs(c.FromLabel.caption()), fromLabel);
+        QCOMPARE(qs(c.ToLabel.caption()), toLabel);
         QVERIFY(log.writes().empty());
     }
 
@@ -183,8 +185,8 @@ private slots:
         const QRect place = widget->visualItemRect(widget->item(3));
         QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
         QCOMPARE(widget->selectedItems().size(), 1);
-        QCOMPARE(form->controls().Too->listIndex(), 3);
-        QCOMPARE(form->ToIndex, 4);
+        QCOMPARE(form->view().Too.listIndex(), 3);
+        QCOMPARE(form->view().toIndex(), 4);
         QCOMPARE(linkText(*form, "ToUnit"), QStringLiteral("4"));
         QCOMPARE(linkText(*form, "ToLabel"), QStringLiteral("Inch"));
         QCOMPARE(linkText(*form, "ToAmt"), QStringLiteral("39.3701"));
@@ -203,9 +205,9 @@ private slots:
         QCOMPARE(fromList(*form)->selectedItems().size(), 0);
         QTest::mouseClick(categoryButton(*form, 3), Qt::LeftButton);
         QCOMPARE(fromList(*form)->selectedItems().size(), 1);
-        QCOMPARE(form->controls().From->listIndex(), 0);
+        QCOMPARE(form->view().From.listIndex(), 0);
         fromList(*form)->clearSelection();
-        QCOMPARE(form->controls().From->listIndex(), 0);
+        QCOMPARE(form->view().From.listIndex(), 0);
     }
 };
 
