@@ -80,16 +80,11 @@ public:
     WindowView view() const;
     WindowActions act();
 
-    // The controls, declared here only for the test fixtures that still reach them
-    // (tests/ui/appfixture, modalwatch, writelog, tests/hostile/hostilefixture) until
-    // they read the window through view().
-    const Controls& controls() const { return m_controls; }
-    const platform::Form& form() const { return *m_form; }
-
 private:
     friend class WindowView;
     friend class WindowActions;
-    // The write log of the window tests reads LinkEcho at every write it records.
+    // The write log of the window tests watches every write of the labels and the
+    // amount box through their observers, and reads LinkEcho at each.
     friend class uitest::WriteLog;
 
     // Controls and state, open to the handlers' own files.

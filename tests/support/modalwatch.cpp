@@ -1,6 +1,7 @@
 #include "support/modalwatch.h"
 
 #include "app/mensurixform.h"
+#include "app/windowview.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -72,8 +73,8 @@ void ModalWatch::expectMessageBox(MensurixForm* form)
         seen.icon = box->icon();
         seen.buttons = box->standardButtons();
         if (form) {
-            seen.toAmt = form->controls().ToAmt->caption();
-            seen.toAmtShown = qobject_cast<QLabel*>(form->controls().ToAmt->widget())->text();
+            seen.toAmt = form->view().ToAmt.caption();
+            seen.toAmtShown = qobject_cast<QLabel*>(form->view().ToAmt.widget())->text();
         }
         m_boxes.push_back(seen);
         if (QAbstractButton* ok = box->button(QMessageBox::Ok))

@@ -1,5 +1,6 @@
 #include "support/window.h"
 
+#include "app/windowview.h"
 #include "platform/classicstyle.h"
 
 #include <QApplication>
@@ -28,7 +29,7 @@ std::unique_ptr<MensurixForm> openWindow(const AppFolder& folder, std::string& e
         error = "loading failed: " + form->fatalError();
         return nullptr;
     }
-    QWidget* frame = form->form().window();
+    QWidget* frame = form->view().form.window();
     frame->activateWindow();
     if (!QTest::qWaitForWindowActive(frame)) {
         error = "the main window never became active";
@@ -48,22 +49,22 @@ std::unique_ptr<MensurixForm> startMainWindow(const AppFolder& folder)
 
 QLineEdit* amountEdit(MensurixForm& form)
 {
-    return qobject_cast<QLineEdit*>(form.controls().FromAmt->widget());
+    return qobject_cast<QLineEdit*>(form.view().FromAmt.widget());
 }
 
 QListWidget* fromList(MensurixForm& form)
 {
-    return qobject_cast<QListWidget*>(form.controls().From->widget());
+    return qobject_cast<QListWidget*>(form.view().From.widget());
 }
 
 QListWidget* tooList(MensurixForm& form)
 {
-    return qobject_cast<QListWidget*>(form.controls().Too->widget());
+    return qobject_cast<QListWidget*>(form.view().Too.widget());
 }
 
 QPushButton* categoryButton(MensurixForm& form, int index)
 {
-    return (*form.controls().CVButton)[index].button();
+    return form.view().CVButton[index].button();
 }
 
 QStringList listEntries(QListWidget* list)
@@ -82,7 +83,7 @@ void clickListRow(QListWidget* list, int row)
 
 void clickMenuBarCommand(MensurixForm& form, int position)
 {
-    QMenuBar* bar = form.form().menuBar();
+    QMenuBar* bar = form.view().form.menuBar();
     QAction* command = bar->actions().at(position);
     QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->actionGeometry(command).center());
 }

@@ -137,7 +137,7 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QVERIFY(QTest::qWaitForWindowExposed(form->form().window()));
+        QVERIFY(QTest::qWaitForWindowExposed(form->view().form.window()));
         QPushButton* kept = categoryButton(*form, index);
         QVERIFY(kept);
         QPushButton stock(kept->text(), kept->parentWidget());
@@ -180,7 +180,7 @@ private slots:
         AppFolder folder(table);
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QVERIFY(QTest::qWaitForWindowExposed(form->form().window()));
+        QVERIFY(QTest::qWaitForWindowExposed(form->view().form.window()));
         QScrollBar* kept = fromList(*form)->verticalScrollBar();
         QVERIFY(kept->isVisible());
         QVERIFY(kept->maximum() > 2);

@@ -6,7 +6,7 @@ namespace mnsx::uitest {
 
 WriteLog::WriteLog(MensurixForm& form) : m_form(form)
 {
-    auto& c = form.controls();
+    auto& c = form.m_controls;
     auto hook = [this](const char* name, Observer& observer) {
         m_previous.emplace_back(&observer, observer);
         Observer previous = observer;
