@@ -5,6 +5,7 @@
 #include "appfolder.h"
 #include "catalogues.h"
 #include "converter.h"
+#include "leasedfile.h"
 #include "programwindows.h"
 #include "running.h"
 #include "stage.h"
@@ -56,43 +57,6 @@ int pixelsOf(const QImage& image, QRgb colour)
     }
     return count;
 }
-
-// Keeps other processes out of a file for a while, as a slow file server does: while
-// the test holds a write lease on it, another process's open waits until the lease is
-// given up (or the system's lease-break time, 45 s by default, runs out). The test
-// gives the lease up itself, so the signal that asks it to is ignored.
-class LeasedFile {
-public:
-    explicit LeasedFile(const QString& path)
-    {
-        ::signal(SIGIO, SIG_IGN);
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (m_fd >= 0 && ::fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0) {
-            m_error = std::strerror(errno);
-            release();
-        }
-    }
-    ~LeasedFile() { release(); }
-    LeasedFile(const LeasedFile&) = delete;
-    LeasedFile& operator=(const LeasedFile&) = delete;
-
-    bool isHeld() const { return m_fd >= 0; }
-    QString error() const { return m_error; }
-    // Someone is waiting to open the file: the lease is being broken.
-    bool isWaitedFor() const { return m_fd >= 0 && ::fcntl(m_fd, F_GETLEASE) != F_WRLCK; }
-    void release()
-    {
-        if (m_fd >= 0) {
-            ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
-            ::close(m_fd);
-            m_fd = -1;
-        }
-    }
-
-private:
-    int m_fd = -1;
-    QString m_error = QStringLiteral("cannot open the file");
-};
 
 QString describe(const QList<XWindow>& windows)
 {

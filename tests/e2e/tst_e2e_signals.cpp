@@ -7,6 +7,7 @@
 #include "appfolder.h"
 #include "catalogues.h"
 #include "converter.h"
+#include "leasedfile.h"
 #include "programwindows.h"
 #include "running.h"
 #include "stage.h"
@@ -118,43 +119,6 @@ Waiting waitingIn(qint64 pid)
     };
     return {read("wchan"), read("syscall").split(' ').value(0)};
 }
-
-// A write lease on a file, as a slow file server holds one: another process's open
-// waits until the lease is given up (or the system's lease-break time, 45 s by
-// default, runs out). The kernel tells the holder with SIGIO, which the test ignores:
-// it gives the lease up when it chooses.
-class HeldFile {
-public:
-    explicit HeldFile(const QString& path)
-    {
-        ::signal(SIGIO, SIG_IGN);
-        m_fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
-        if (m_fd < 0 || ::fcntl(m_fd, F_SETLEASE, F_WRLCK) != 0) {
-            m_error = QString::fromLocal8Bit(std::strerror(errno));
-            release();
-        }
-    }
-    ~HeldFile() { release(); }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-
-    bool isHeld() const { return m_fd >= 0; }
-    QString error() const { return m_error; }
-    // Somebody's open is waiting for the lease.
-    bool isWaitedFor() const { return m_fd >= 0 && ::fcntl(m_fd, F_GETLEASE) != F_WRLCK; }
-    void release()
-    {
-        if (m_fd < 0)
-            return;
-        ::fcntl(m_fd, F_SETLEASE, F_UNLCK);
-        ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-    QString m_error;
-};
 
 // Counts the link's Changed signals: the moment the first arrives, the program is at
 // work on the pokes sent before.
@@ -425,7 +389,7 @@ void E2eSignals::closeSignalWhileTheDataFileIsBeingOpened()
     AppFolder folder;
     QString why;
     QVERIFY2(folder.installProgram(dataFile, &why), qPrintable(why));
-    HeldFile held(folder.filePath(QStringLiteral("MNSX.DAT")));
+    LeasedFile held(folder.filePath(QStringLiteral("MNSX.DAT")));
     if (!held.isHeld())
         QSKIP(qPrintable(QStringLiteral("no lease on the data file: ") + held.error()));
     Converter converter;
