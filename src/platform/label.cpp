@@ -182,18 +182,24 @@ private:
                  foregroundRole(),
                  backgroundRole(),
                  style()};
-        for (const Look& look : m_looks) {
-            if (look.sameAs(key))
-                return &look.image;
+        // A look is made the second time it is drawn: the result of each new amount is
+        // drawn once, and making an image of it would only cost more than drawing it.
+        for (Look& look : m_looks) {
+            if (!look.sameAs(key))
+                continue;
+            if (look.image.isNull()) {
+                QImage made(size(), target->format);
+                if (made.isNull())
+                    return nullptr;
+                drawOver(made, target->beneath.color());
+                look.image = std::move(made);
+            }
+            return &look.image;
         }
-        key.image = QImage(size(), target->format);
-        if (key.image.isNull())
-            return nullptr;
-        drawOver(key.image, target->beneath.color());
         if (m_looks.size() >= MaxLooks)
             m_looks.erase(m_looks.begin());
         m_looks.push_back(std::move(key));
-        return &m_looks.back().image;
+        return nullptr;
     }
 
     // The result's text changes with every new amount, the unit names with the

@@ -203,9 +203,9 @@ private slots:
     }
 
     // The window's labels keep their looks as images as well: in the window, before and
-    // after a category change and back, each visible label leaves twice over (made, then
-    // kept) the pixels that a stock label with the same text, settings and palette leaves
-    // in its place, over whatever lies beneath it.
+    // after a category change and back, each visible label leaves three times over (drawn,
+    // made, then kept) the pixels that a stock label with the same text, settings and palette
+    // leaves in its place, over whatever lies beneath it.
     void labelsAsAStockLabelDrawsThem()
     {
         AppFolder folder(smallCatalogue());
@@ -235,8 +235,10 @@ private slots:
                 const QImage expected = rendered(*window);
                 kept->show();
                 stock.hide();
-                if (rendered(*window) != expected || rendered(*window) != expected)
-                    return QStringLiteral("%1: label \"%2\" differs").arg(when, kept->text());
+                for (int time = 0; time < 3; ++time) {
+                    if (rendered(*window) != expected)
+                        return QStringLiteral("%1: label \"%2\" differs").arg(when, kept->text());
+                }
                 ++compared;
             }
             return compared > 3 ? QString() : QStringLiteral("%1: too few labels").arg(when);
