@@ -1,17 +1,12 @@
 #include "platform/label.h"
 
 #include "platform/colours.h"
-#include "platform/keptlook.h"
 #include "platform/text.h"
 
 #include <QLabel>
-#include <QPaintEvent>
-#include <QPainter>
-#include <QStyle>
 
 #include <algorithm>
 #include <limits>
-#include <vector>
 
 namespace mnsx::platform {
 
@@ -33,186 +28,10 @@ QString withoutAccessKeys(const QString& text)
     }
     return shown;
 }
-// A category change writes the result and both unit names, and each repaint shapes and
-// blends its text anew, though the texts are mostly ones the label showed a moment
-// before. So the label keeps its last few looks as finished images (see keptlook.h),
-// each drawn by QLabel itself. The copy is the same only over the one solid colour it
-// was drawn over: the label's own background, or else a window's or a filled control's
-// with nothing between that paints (no frame of a parent, no control lying beneath it).
-class KeptLookLabel : public QLabel {
-public:
-    using QLabel::QLabel;
-
-protected:
-    void paintEvent(QPaintEvent* event) override
-    {
-        if (m_drawingLook) {
-            QLabel::paintEvent(event);
-            return;
-        }
-        {
-            QPainter painter(this);
-            if (const QImage* look = lookFor(painter)) {
-                painter.drawImage(0, 0, *look);
-                return;
-            }
-        }
-        QLabel::paintEvent(event);
-    }
-
-private:
-    // Everything a plain-text label's pixels depend on, besides the colour beneath.
-    struct Look {
-        QImage image;
-        KeptLookTarget target;
-        QString text;
-        QSize size;
-        QFont font;
-        qint64 palette;
-        bool active, enabled, wordWrap, autoFill, buddy;
-        int alignment, frameStyle, lineWidth, midLineWidth, margin, indent;
-        QMargins contents;
-        Qt::LayoutDirection direction;
-        QPalette::ColorRole foreground, background;
-        const QStyle* style;
-
-        bool sameAs(const Look& o) const
-        {
-            return target == o.target && text == o.text && size == o.size && font == o.font &&
-                   palette == o.palette && active == o.active && enabled == o.enabled &&
-                   wordWrap == o.wordWrap && autoFill == o.autoFill && buddy == o.buddy &&
-                   alignment == o.alignment && frameStyle == o.frameStyle &&
-                   lineWidth == o.lineWidth && midLineWidth == o.midLineWidth &&
-                   margin == o.margin && indent == o.indent && contents == o.contents &&
-                   direction == o.direction && foreground == o.foreground &&
-                   background == o.background && style == o.style;
-        }
-    };
-
-    // The widget whose solid background lies beneath the label, or null when something
-    // else may show through. Where other controls lie beneath the label (a neighbour
-    // overlapped by a pixel), under is set to those parts: there the look must cover
-    // what lies beneath.
-    const QWidget* filledBeneath(QRegion& under) const
-    {
-        if (autoFillBackground())
-            return this;
-        for (const QWidget* w = this; w->parentWidget() != nullptr; w = w->parentWidget()) {
-            const QWidget* parent = w->parentWidget();
-            const QRect area = w->geometry();
-            for (const QObject* child : parent->children()) {
-                if (child == w)
-                    break; // the rest lie in front
-                const auto* sibling = qobject_cast<const QWidget*>(child);
-                if (sibling == nullptr || !sibling->isVisible() || sibling->isWindow() ||
-                    !sibling->geometry().intersects(area))
-                    continue;
-                if (w != this)
-                    return nullptr;
-                under += sibling->geometry().intersected(area).translated(-area.topLeft());
-            }
-            if (parent->isWindow() || parent->autoFillBackground())
-                return parent->metaObject() == &QWidget::staticMetaObject || parent->isWindow()
-                           ? parent
-                           : nullptr;
-            if (parent->metaObject() != &QWidget::staticMetaObject)
-                return nullptr; // it may paint beneath the label
-        }
-        return nullptr;
-    }
-
-    // The label as QLabel draws it, with a painter of its own as on the screen, in a
-    // paint event of its own: for that one this paint event steps aside. Drawing it also
-    // ends this paint event's redirection to the window, so from then on the label is
-    // drawn only through the painter already open.
-    void drawOver(QImage& image, const QColor& beneath)
-    {
-        image.fill(beneath);
-        m_drawingLook = true;
-        setAttribute(Qt::WA_WState_InPaintEvent, false);
-        render(&image, QPoint(), QRegion(rect()), {});
-        setAttribute(Qt::WA_WState_InPaintEvent, true);
-        m_drawingLook = false;
-    }
-
-    // Whether the label's own solid border covers every part of it that lies over
-    // another control (the result's box over the row below the unit name above it).
-    bool borderCovers(const QRegion& under) const
-    {
-        const int width = lineWidth();
-        if (frameShape() != QFrame::Box || frameShadow() != QFrame::Plain || width < 1 ||
-            frameRect() != rect() || palette().color(QPalette::WindowText).alpha() != 255)
-            return false;
-        const QRegion border =
-            QRegion(rect()) - QRegion(rect().adjusted(width, width, -width, -width));
-        return (under - border).isEmpty();
-    }
-
-    const QImage* lookFor(QPainter& painter)
-    {
-        if (textFormat() != Qt::PlainText || !pixmap().isNull() ||
-            (textInteractionFlags() & (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard)))
-            return nullptr;
-        QRegion under;
-        const QWidget* filled = filledBeneath(under);
-        if (filled == nullptr || !(under.isEmpty() || borderCovers(under)))
-            return nullptr;
-        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this, filled);
-        if (!target)
-            return nullptr;
-        Look key{QImage(),
-                 *target,
-                 text(),
-                 size(),
-                 font(),
-                 palette().cacheKey(),
-                 isActiveWindow(),
-                 isEnabled(),
-                 wordWrap(),
-                 autoFillBackground(),
-                 buddy() != nullptr,
-                 static_cast<int>(alignment()),
-                 frameStyle(),
-                 lineWidth(),
-                 midLineWidth(),
-                 margin(),
-                 indent(),
-                 contentsMargins(),
-                 layoutDirection(),
-                 foregroundRole(),
-                 backgroundRole(),
-                 style()};
-        // A look is made the second time it is drawn: the result of each new amount is
-        // drawn once, and making an image of it would only cost more than drawing it.
-        for (Look& look : m_looks) {
-            if (!look.sameAs(key))
-                continue;
-            if (look.image.isNull()) {
-                QImage made(size(), target->format);
-                if (made.isNull())
-                    return nullptr;
-                drawOver(made, target->beneath.color());
-                look.image = std::move(made);
-            }
-            return &look.image;
-        }
-        if (m_looks.size() >= MaxLooks)
-            m_looks.erase(m_looks.begin());
-        m_looks.push_back(std::move(key));
-        return nullptr;
-    }
-
-    // The result's text changes with every new amount, the unit names with the
-    // category; a few looks hold those a category change goes back and forth between.
-    static constexpr std::size_t MaxLooks = 4;
-    std::vector<Look> m_looks;
-    bool m_drawingLook = false;
-};
-
 } // namespace
 
 Label::Label(QWidget* parent, const std::string& caption)
-    : m_label(new KeptLookLabel(parent)), m_caption(caption)
+    : m_label(new QLabel(parent)), m_caption(caption)
 {
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
