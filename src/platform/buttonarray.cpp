@@ -49,8 +49,8 @@ protected:
     }
 
 private:
-    struct Look {
-        QImage image;
+    // What a button's look depends on.
+    struct LookKey {
         KeptLookTarget target;
         QSize size;
         int state;
@@ -59,13 +59,7 @@ private:
         QFont font;
         qint64 palette;
         Qt::LayoutDirection direction;
-
-        bool sameAs(const Look& other) const
-        {
-            return target == other.target && size == other.size && state == other.state &&
-                   features == other.features && palette == other.palette &&
-                   direction == other.direction && text == other.text && font == other.font;
-        }
+        bool operator==(const LookKey&) const = default;
     };
 
     const QImage* lookFor(QPainter& painter, const QStyleOptionButton& option)
@@ -75,35 +69,22 @@ private:
         const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
         if (!target)
             return nullptr;
-        Look key{QImage(),
-                 *target,
-                 option.rect.size(),
-                 int(option.state),
-                 int(option.features),
-                 option.text,
-                 painter.font(),
-                 option.palette.cacheKey(),
-                 option.direction};
-        for (const Look& look : m_looks) {
-            if (look.sameAs(key))
-                return look.image.isNull() ? nullptr : &look.image;
-        }
-        key.image = drawKeptLook(
-            option.rect.size(), *target, painter,
-            [&](QPainter& drawn) {
-                style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
-            },
-            true);
-        // Regular and bold, up and pressed, with and without the focus: a few looks.
-        if (m_looks.size() >= MaxLooks)
-            m_looks.erase(m_looks.begin());
-        // A look that shows what lies beneath is kept too, as drawn each time.
-        m_looks.push_back(std::move(key));
-        return m_looks.back().image.isNull() ? nullptr : &m_looks.back().image;
+        const LookKey key{
+            *target,     option.rect.size(), int(option.state),         int(option.features),
+            option.text, painter.font(),     option.palette.cacheKey(), option.direction};
+        // Regular and bold, up and pressed, with and without the focus: a few looks. A
+        // look that shows what lies beneath is kept too, as drawn each time.
+        return m_looks.find(key, [&] {
+            return drawKeptLook(
+                option.rect.size(), *target, painter,
+                [&](QPainter& drawn) {
+                    style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
+                },
+                true);
+        });
     }
 
-    static constexpr std::size_t MaxLooks = 4;
-    std::vector<Look> m_looks;
+    KeptLooks<LookKey> m_looks;
 };
 
 } // namespace

@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QPainter>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace mnsx::platform {
 
@@ -38,5 +40,33 @@ std::optional<KeptLookTarget> keptLookTarget(const QPainter& painter, const QWid
 // all of its rectangle for its image to stand for it whatever lies beneath.
 QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
                     const std::function<void(QPainter&)>& draw, bool opaque = false);
+
+// A control's last few looks, each with what it was drawn for (Key, compared with ==);
+// the oldest goes when a new one comes. A look that could not be kept (a null image) is
+// remembered too, so that it is drawn as always without being tried again.
+template <typename Key, std::size_t Max = 4> class KeptLooks {
+public:
+    // The image kept for key, made by make() the first time it is asked for; null where
+    // the look is to be drawn as always.
+    template <typename Make> const QImage* find(const Key& key, Make make)
+    {
+        for (const Entry& entry : m_entries) {
+            if (entry.key == key)
+                return entry.image.isNull() ? nullptr : &entry.image;
+        }
+        QImage image = make();
+        if (m_entries.size() >= Max)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({key, std::move(image)});
+        return m_entries.back().image.isNull() ? nullptr : &m_entries.back().image;
+    }
+
+private:
+    struct Entry {
+        Key key;
+        QImage image;
+    };
+    std::vector<Entry> m_entries;
+};
 
 } // namespace mnsx::platform

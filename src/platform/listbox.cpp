@@ -285,8 +285,8 @@ protected:
     }
 
 private:
-    struct Look {
-        QImage image;
+    // What a scroll bar's look depends on.
+    struct LookKey {
         KeptLookTarget target;
         QSize size;
         int state;
@@ -295,16 +295,7 @@ private:
         bool upsideDown;
         Qt::LayoutDirection direction;
         qint64 palette;
-
-        bool sameAs(const Look& other) const
-        {
-            return target == other.target && size == other.size && state == other.state &&
-                   minimum == other.minimum && maximum == other.maximum &&
-                   position == other.position && pageStep == other.pageStep &&
-                   singleStep == other.singleStep && orientation == other.orientation &&
-                   upsideDown == other.upsideDown && direction == other.direction &&
-                   palette == other.palette;
-        }
+        bool operator==(const LookKey&) const = default;
     };
 
     const QImage* lookFor(QPainter& painter, const QStyleOptionSlider& option)
@@ -315,38 +306,22 @@ private:
         const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
         if (!target)
             return nullptr;
-        Look key{QImage(),
-                 *target,
-                 option.rect.size(),
-                 static_cast<int>(option.state),
-                 option.minimum,
-                 option.maximum,
-                 option.sliderPosition,
-                 option.pageStep,
-                 option.singleStep,
-                 option.orientation,
-                 option.upsideDown,
-                 option.direction,
-                 option.palette.cacheKey()};
-        for (const Look& look : m_looks) {
-            if (look.sameAs(key))
-                return look.image.isNull() ? nullptr : &look.image;
-        }
-        key.image = drawKeptLook(
-            option.rect.size(), *target, painter,
-            [&](QPainter& drawn) {
-                style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
-            },
-            true);
-        if (m_looks.size() >= MaxLooks)
-            m_looks.erase(m_looks.begin());
+        const LookKey key{*target,           option.rect.size(), static_cast<int>(option.state),
+                          option.minimum,    option.maximum,     option.sliderPosition,
+                          option.pageStep,   option.singleStep,  option.orientation,
+                          option.upsideDown, option.direction,   option.palette.cacheKey()};
         // A look that shows what lies beneath is kept too, as drawn each time.
-        m_looks.push_back(std::move(key));
-        return m_looks.back().image.isNull() ? nullptr : &m_looks.back().image;
+        return m_looks.find(key, [&] {
+            return drawKeptLook(
+                option.rect.size(), *target, painter,
+                [&](QPainter& drawn) {
+                    style()->drawComplexControl(QStyle::CC_ScrollBar, &option, &drawn, this);
+                },
+                true);
+        });
     }
 
-    static constexpr std::size_t MaxLooks = 4;
-    std::vector<Look> m_looks;
+    KeptLooks<LookKey> m_looks;
 };
 
 // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
