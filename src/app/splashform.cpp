@@ -16,7 +16,6 @@ namespace mnsx {
 
 namespace {
 const QColor LightGrey(192, 192, 192);
-constexpr int MbIconStop = 16;
 // Long enough for a window system to map a window, short enough that start-up goes on
 // without the splash window on a display that never shows it.
 constexpr int SplashExposeWaitMs = 500;
@@ -74,7 +73,7 @@ int MNSXStartup::Form_Load(const std::string& appFolder, const LinkBus& linkBus)
     if (!m_main->Form_Load()) {
         const std::string message = m_main->fatalError();
         std::fprintf(stderr, "mnsx50: %s\n", message.c_str());
-        platform::messageBox(m_form->window(), message, MbIconStop, ProgramTitle);
+        platform::messageBox(m_form->window(), message, platform::MbIconStop, ProgramTitle);
         m_main.reset();
         m_form->unload();
         return 1;
