@@ -13,6 +13,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCall>
 #include <QDBusReply>
+#include <QDBusServiceWatcher>
 #include <QElapsedTimer>
 #include <QLocale>
 #include <QRegularExpression>
@@ -408,10 +409,16 @@ void TestLinkTransport::changedReachesMatchingClients()
     m_source->notifyChanged("ToAmt", "Caf\xE9");
     // Not an item: nothing goes out.
     m_source->notifyChanged("Nope", "x");
-    // Stopped: nothing goes out either, and a restart serves advises again.
+    // Stopped: nothing goes out either, and a restart serves advises again. A client
+    // that matches on the bus name takes a signal only from the owner it knows of, so
+    // the restart's change waits until the watcher has heard that the name is owned again.
+    QDBusServiceWatcher owned(Service, watcher, QDBusServiceWatcher::WatchForRegistration);
+    int registrations = 0;
+    connect(&owned, &QDBusServiceWatcher::serviceRegistered, this, [&] { ++registrations; });
     m_source->stop();
     m_source->notifyChanged("ToAmt", "while stopped");
     QVERIFY(m_source->start(m_connection));
+    QTRY_COMPARE(registrations, 1);
     m_source->notifyChanged("ToAmt", "\x80 5");
 
     const QStringList expected{"ToAmt=1|1|2|7", QStringLiteral("ToAmt=Caf\u00e9"),
