@@ -1,5 +1,8 @@
 #include "platform/accessibility.h"
 
+#include "catalogue/unitsearch.h"
+#include "platform/text.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleObject>
@@ -10,15 +13,6 @@
 namespace mnsx::platform {
 
 namespace {
-
-QString withoutAccessKeys(QString text)
-{
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'&')
-            text.remove(i, 1); // the character after it stays, "&&" leaves one "&"
-    }
-    return text;
-}
 
 // The program's top-level windows that are on the screen: a window that was closed
 // (the splash window after start-up) may live on hidden, and is no part of the program
@@ -86,7 +80,7 @@ public:
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
-            return withoutAccessKeys(button()->text());
+            return fromAnsi(mnsx::withoutAccessKeys(toAnsi(button()->text())));
         return QAccessibleWidget::text(t);
     }
     QAccessible::State state() const override
