@@ -56,6 +56,15 @@ QImage drawnOver(const QSize& size, const KeptLookTarget& target, const QBrush& 
 
 } // namespace
 
+void drawAsItself(QWidget& widget, QImage& image, bool& drawing)
+{
+    drawing = true;
+    widget.setAttribute(Qt::WA_WState_InPaintEvent, false);
+    widget.render(&image, QPoint(), QRegion(widget.rect()), {});
+    widget.setAttribute(Qt::WA_WState_InPaintEvent, true);
+    drawing = false;
+}
+
 QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
                     const std::function<void(QPainter&)>& draw, bool opaque)
 {

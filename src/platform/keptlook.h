@@ -8,6 +8,8 @@
 #include <optional>
 #include <vector>
 
+class QWidget;
+
 namespace mnsx::platform {
 
 // A control whose look comes back again and again (a category button brought to the
@@ -41,6 +43,12 @@ std::optional<KeptLookTarget> keptLookTarget(const QPainter& painter, const QWid
 QImage drawKeptLook(const QSize& size, const KeptLookTarget& target, const QPainter& painter,
                     const std::function<void(QPainter&)>& draw, bool opaque = false);
 
+// Draws widget into image, from inside widget's own paint event, as a paint event of its
+// own draws it there: drawing is true meanwhile, so that the paint event under way can
+// step aside for that one. It ends the paint event's redirection to the window: what it
+// draws there afterwards must go through a painter opened before this.
+void drawAsItself(QWidget& widget, QImage& image, bool& drawing);
+
 // A control's last few looks, each with what it was drawn for (Key, compared with ==);
 // the oldest goes when a new one comes. A look that could not be kept (a null image) is
 // remembered too, so that it is drawn as always without being tried again.
@@ -50,21 +58,39 @@ public:
     // the look is to be drawn as always.
     template <typename Make> const QImage* find(const Key& key, Make make)
     {
-        for (const Entry& entry : m_entries) {
-            if (entry.key == key)
-                return entry.image.isNull() ? nullptr : &entry.image;
-        }
-        QImage image = make();
-        if (m_entries.size() >= Max)
-            m_entries.erase(m_entries.begin());
-        m_entries.push_back({key, std::move(image)});
-        return m_entries.back().image.isNull() ? nullptr : &m_entries.back().image;
+        return lookUp(key, make, true);
+    }
+
+    // The same, but a look is made only the second time it is asked for, and is drawn as
+    // always the first time: a look shown once (the result of each new amount) then
+    // costs nothing more than drawing it.
+    template <typename Make> const QImage* findSeenBefore(const Key& key, Make make)
+    {
+        return lookUp(key, make, false);
     }
 
 private:
+    template <typename Make> const QImage* lookUp(const Key& key, Make& make, bool atOnce)
+    {
+        for (Entry& entry : m_entries) {
+            if (!(entry.key == key))
+                continue;
+            if (!entry.made) {
+                entry.image = make();
+                entry.made = true;
+            }
+            return entry.image.isNull() ? nullptr : &entry.image;
+        }
+        if (m_entries.size() >= Max)
+            m_entries.erase(m_entries.begin());
+        m_entries.push_back({key, atOnce ? make() : QImage(), atOnce});
+        return m_entries.back().image.isNull() ? nullptr : &m_entries.back().image;
+    }
+
     struct Entry {
         Key key;
         QImage image;
+        bool made = false;
     };
     std::vector<Entry> m_entries;
 };

@@ -1,6 +1,7 @@
 #include "platform/listbox.h"
 
 #include "platform/keptlook.h"
+#include "platform/listpages.h"
 #include "platform/text.h"
 
 #include <QAbstractScrollArea>
@@ -55,7 +56,51 @@ public:
         paintEntry(*painter, opt, style, *text);
     }
 
+    // Entries of uniform size all take the size of the first, and the view works it out
+    // anew, shaping the first entry's text, every time the list is refilled. The size
+    // the style gives a plain entry depends only on what is kept with it here.
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (index.data(Qt::SizeHintRole).isValid())
+            return QStyledItemDelegate::sizeHint(option, index);
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        constexpr auto Others = QStyleOptionViewItem::HasCheckIndicator |
+                                QStyleOptionViewItem::HasDecoration |
+                                QStyleOptionViewItem::WrapText;
+        if (opt.features & Others)
+            return QStyledItemDelegate::sizeHint(option, index);
+        const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
+        const EntrySize key{opt.font, style, opt.widget, static_cast<int>(opt.features),
+                            opt.direction, opt.displayAlignment, {}};
+        if (m_sizes.size() > MaxLayouts)
+            m_sizes.clear();
+        EntrySize& kept = m_sizes[opt.text];
+        if (!kept.size.isValid() || !kept.sameFor(key)) {
+            kept = key;
+            kept.size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), opt.widget);
+        }
+        return kept.size;
+    }
+
 private:
+    struct EntrySize {
+        QFont font;
+        const QStyle* style = nullptr;
+        const QWidget* widget = nullptr;
+        int features = 0;
+        Qt::LayoutDirection direction = Qt::LeftToRight;
+        Qt::Alignment alignment;
+        QSize size;
+
+        bool sameFor(const EntrySize& o) const
+        {
+            return font == o.font && style == o.style && widget == o.widget &&
+                   features == o.features && direction == o.direction && alignment == o.alignment;
+        }
+    };
+    mutable QHash<QString, EntrySize> m_sizes;
+
     // An entry drawn whole, and what its pixels depend on besides its text, size and font.
     struct Row {
         QImage image;
@@ -331,7 +376,28 @@ class ListBoxWidget : public QListWidget {
 public:
     using QListWidget::QListWidget;
 
+    // The texts as the list box added them; null once anything else changed the entries,
+    // until the list box clears them.
+    const QStringList* entries() const { return m_entriesKnown ? &m_entries : nullptr; }
+    void entriesCleared()
+    {
+        m_entries.clear();
+        m_entriesKnown = true;
+    }
+    void entriesAdded(const QStringList& texts) { m_entries += texts; }
+    void entriesChangedElsewhere() { m_entriesKnown = false; }
+
 protected:
+    void paintEvent(QPaintEvent* event) override
+    {
+        const QStringList* known = entries();
+        if (m_drawingPage || known == nullptr || state() != NoState ||
+            !m_pages.paint(*this, *known, [this](QImage& image) {
+                drawAsItself(*viewport(), image, m_drawingPage);
+            }))
+            QListWidget::paintEvent(event);
+    }
+
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
@@ -352,6 +418,12 @@ protected:
             return QItemSelectionModel::NoUpdate;
         return command;
     }
+
+private:
+    QStringList m_entries;
+    bool m_entriesKnown = true;
+    bool m_drawingPage = false;
+    KeptListPages m_pages;
 };
 } // namespace
 
@@ -367,6 +439,21 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
                      [this] { userSelected(); });
+    // Entries changed other than through this list box (an item's text or colours set
+    // directly) are no longer what the kept pages were drawn from.
+    auto* list = static_cast<ListBoxWidget*>(m_list);
+    const auto changedElsewhere = [this, list] {
+        if (!m_changingEntries)
+            list->entriesChangedElsewhere();
+    };
+    QAbstractItemModel* model = m_list->model();
+    QObject::connect(model, &QAbstractItemModel::dataChanged, callbackContext(), changedElsewhere);
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, callbackContext(), changedElsewhere);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, callbackContext(), changedElsewhere);
+    QObject::connect(model, &QAbstractItemModel::rowsMoved, callbackContext(), changedElsewhere);
+    QObject::connect(model, &QAbstractItemModel::modelReset, callbackContext(), changedElsewhere);
+    QObject::connect(model, &QAbstractItemModel::layoutChanged, callbackContext(),
+                     changedElsewhere);
 }
 
 QWidget* ListBox::widget() const
@@ -377,14 +464,19 @@ QWidget* ListBox::widget() const
 void ListBox::clear()
 {
     const QSignalBlocker blocker(m_list);
+    const ChangingEntries changing(*this);
     m_list->clear();
+    static_cast<ListBoxWidget*>(m_list)->entriesCleared();
     m_lastSelected = -1;
 }
 
 void ListBox::addItem(const std::string& text)
 {
     const QSignalBlocker blocker(m_list);
-    m_list->addItem(fromAnsi(text));
+    const ChangingEntries changing(*this);
+    const QString shown = fromAnsi(text);
+    m_list->addItem(shown);
+    static_cast<ListBoxWidget*>(m_list)->entriesAdded({shown});
 }
 
 void ListBox::addItems(const std::vector<std::string>& texts)
@@ -394,7 +486,9 @@ void ListBox::addItems(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         shown.append(fromAnsi(text));
     const QSignalBlocker blocker(m_list);
+    const ChangingEntries changing(*this);
     m_list->addItems(shown);
+    static_cast<ListBoxWidget*>(m_list)->entriesAdded(shown);
 }
 
 int ListBox::count() const

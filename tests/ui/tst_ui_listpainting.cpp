@@ -82,6 +82,84 @@ private slots:
         QVERIFY(entries > 500);
     }
 
+    // A list keeps its last pages as images of its viewport. Back and forth between two
+    // categories, with the focus in the list, scrolled and with another entry chosen, each
+    // list leaves three times over (drawn, made, then kept) the pixels of a stock list with
+    // the same entries, selection, current entry, focus, scroll position, size, font and
+    // palette.
+    void keptPagesAsAStockListDrawsThem()
+    {
+        CatalogueTable table = smallCatalogue();
+        // Both with more units than a page shows, so that only the entries tell their
+        // pages apart.
+        for (int k = 5; k <= 40; ++k) {
+            table[0].units.push_back({"Unit " + std::to_string(k), std::to_string(k)});
+            table[1].units.push_back({"Area " + std::to_string(k), std::to_string(k)});
+        }
+        AppFolder folder(table);
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form->view().form.window()));
+        auto sameAsStock = [](QListWidget* kept) -> QString {
+            const bool focused = kept->hasFocus();
+            QListWidget stock(kept->parentWidget());
+            stock.setUniformItemSizes(true);
+            stock.setHorizontalScrollBarPolicy(kept->horizontalScrollBarPolicy());
+            stock.setFont(kept->font());
+            stock.setPalette(kept->palette());
+            stock.setGeometry(kept->geometry());
+            stock.setFrameStyle(kept->frameStyle());
+            for (int row = 0; row < kept->count(); ++row)
+                stock.addItem(kept->item(row)->text());
+            if (kept->currentRow() >= 0)
+                stock.setCurrentRow(kept->currentRow(), QItemSelectionModel::NoUpdate);
+            for (const QListWidgetItem* item : kept->selectedItems())
+                stock.item(kept->row(item))->setSelected(true);
+            stock.stackUnder(kept);
+            stock.show();
+            stock.verticalScrollBar()->setValue(kept->verticalScrollBar()->value());
+            if (stock.viewport()->size() != kept->viewport()->size())
+                return QStringLiteral("the stock list's viewport has another size");
+            // Only one of them can have the focus at a time.
+            if (focused)
+                stock.setFocus();
+            const QImage expected = rendered(*stock.viewport());
+            if (focused)
+                kept->setFocus();
+            for (int time = 0; time < 3; ++time) {
+                if (rendered(*kept->viewport()) != expected)
+                    return QStringLiteral("%1 differs, drawn %2 times before")
+                        .arg(kept->accessibleName())
+                        .arg(time);
+            }
+            return {};
+        };
+        QListWidget* from = fromList(*form);
+        QListWidget* too = tooList(*form);
+        for (int round = 0; round < 2; ++round) {
+            for (int index : {2, 1}) {
+                QTest::mouseClick(categoryButton(*form, index), Qt::LeftButton);
+                QCOMPARE(sameAsStock(from), QString());
+                QCOMPARE(sameAsStock(too), QString());
+            }
+        }
+        from->verticalScrollBar()->setValue(from->verticalScrollBar()->maximum());
+        QCOMPARE(sameAsStock(from), QString());
+        from->setCurrentRow(from->count() - 1);
+        QCOMPARE(sameAsStock(from), QString());
+        from->setCurrentRow(from->count() - 2, QItemSelectionModel::NoUpdate);
+        QCOMPARE(sameAsStock(from), QString());
+        from->selectionModel()->select(from->model()->index(from->count() - 3, 0),
+                                       QItemSelectionModel::ClearAndSelect);
+        QCOMPARE(from->currentRow(), from->count() - 2);
+        QCOMPARE(sameAsStock(from), QString());
+        from->setFocus();
+        QVERIFY(from->hasFocus());
+        QCOMPARE(sameAsStock(from), QString());
+        from->setCurrentRow(from->count() - 1, QItemSelectionModel::NoUpdate);
+        QCOMPARE(sameAsStock(from), QString());
+    }
+
     // Names the catalogue may hold: blanks before and inside, an ampersand, bytes
     // beyond ASCII, one too long for the row (drawn elided), one that fills it.
     void statesOfAnEntry_data()

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
@@ -202,6 +203,54 @@ private slots:
         QCOMPARE(rendered(*kept), expected);
     }
 
+    // The window's labels keep their looks as images as well: in the window, before and
+    // after a category change and back, each visible label leaves three times over (drawn,
+    // made, then kept) the pixels that a stock label with the same text, settings and palette
+    // leaves in its place, over whatever lies beneath it.
+    void labelsAsAStockLabelDrawsThem()
+    {
+        AppFolder folder(smallCatalogue());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QWidget* window = form->view().form.window();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto compareAll = [window](const char* when) {
+            int compared = 0;
+            for (QLabel* kept : window->findChildren<QLabel*>()) {
+                if (!kept->isVisible() || kept->text().isEmpty())
+                    continue;
+                QLabel stock(kept->text(), kept->parentWidget());
+                stock.setTextFormat(kept->textFormat());
+                stock.setAlignment(kept->alignment());
+                stock.setWordWrap(kept->wordWrap());
+                stock.setFrameStyle(kept->frameStyle());
+                stock.setLineWidth(kept->lineWidth());
+                stock.setFont(kept->font());
+                stock.setPalette(kept->palette());
+                stock.setAutoFillBackground(kept->autoFillBackground());
+                stock.setBuddy(kept->buddy());
+                stock.setGeometry(kept->geometry());
+                stock.stackUnder(kept);
+                stock.show();
+                kept->hide();
+                const QImage expected = rendered(*window);
+                kept->show();
+                stock.hide();
+                for (int time = 0; time < 3; ++time) {
+                    if (rendered(*window) != expected)
+                        return QStringLiteral("%1: label \"%2\" differs").arg(when, kept->text());
+                }
+                ++compared;
+            }
+            return compared > 3 ? QString() : QStringLiteral("%1: too few labels").arg(when);
+        };
+        QCOMPARE(compareAll("after start-up"), QString());
+        QTest::mouseClick(categoryButton(*form, 4), Qt::LeftButton);
+        QCOMPARE(compareAll("after a category click"), QString());
+        QTest::mouseClick(categoryButton(*form, 1), Qt::LeftButton);
+        QCOMPARE(compareAll("after a click back"), QString());
+    }
+
     void screenMatchesAFullRepaintAfterEachChange()
     {
         AppFolder folder(smallCatalogue());
@@ -226,6 +275,10 @@ private slots:
         QVERIFY2(sameAsFullRepaint(), "after a backspace");
         QTest::mouseClick(categoryButton(*form, 4), Qt::LeftButton);
         QVERIFY2(sameAsFullRepaint(), "after a category click");
+        QTest::mouseClick(categoryButton(*form, 1), Qt::LeftButton);
+        QVERIFY2(sameAsFullRepaint(), "after a click back");
+        QTest::mouseClick(categoryButton(*form, 4), Qt::LeftButton);
+        QVERIFY2(sameAsFullRepaint(), "after a click again");
         setAmt->poke("not a number");
         QVERIFY2(sameAsFullRepaint(), "after a poke of text without a number");
     }
