@@ -387,15 +387,38 @@ public:
     void entriesAdded(const QStringList& texts) { m_entries += texts; }
     void entriesChangedElsewhere() { m_entriesKnown = false; }
 
+    // A kept page covers the whole viewport: there the background Qt fills in first would
+    // only be painted over. So the viewport fills its own background, and only where the
+    // view draws (with a solid background, the one kind a page can stand for).
+    void fillOwnBackground()
+    {
+        const QWidget* area = viewport();
+        const QBrush brush = area->palette().brush(area->backgroundRole());
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent,
+                                 brush.style() == Qt::SolidPattern && brush.isOpaque());
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override
     {
         const QStringList* known = entries();
-        if (m_drawingPage || known == nullptr || state() != NoState ||
-            !m_pages.paint(*this, *known, [this](QImage& image) {
+        if (!m_drawingPage && known != nullptr && !known->isEmpty() && state() == NoState &&
+            m_pages.paint(*this, *known, [this](QImage& image) {
                 drawAsItself(*viewport(), image, m_drawingPage);
             }))
-            QListWidget::paintEvent(event);
+            return;
+        if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+            QPainter painter(viewport());
+            painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+        }
+        QListWidget::paintEvent(event);
+    }
+
+    void changeEvent(QEvent* event) override
+    {
+        QListWidget::changeEvent(event);
+        if (event->type() == QEvent::PaletteChange)
+            fillOwnBackground();
     }
 
     void keyPressEvent(QKeyEvent* event) override
@@ -435,6 +458,7 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ListEntryDelegate(m_list));
     m_list->setVerticalScrollBar(new KeptLookScrollBar(Qt::Vertical, m_list));
+    static_cast<ListBoxWidget*>(m_list)->fillOwnBackground();
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
