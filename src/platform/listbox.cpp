@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include "platform/heldrepaint.h"
 #include "platform/keptlook.h"
 #include "platform/listpages.h"
 #include "platform/text.h"
@@ -384,7 +385,13 @@ public:
         m_entries.clear();
         m_entriesKnown = true;
     }
-    void entriesAdded(const QStringList& texts) { m_entries += texts; }
+    void entriesAdded(const QStringList& texts)
+    {
+        m_entries += texts;
+        // Laid out now, while its repaints are held after a refill: laid out at its first
+        // selection instead, it would mark itself for repainting whole once more.
+        executeDelayedItemsLayout();
+    }
     void entriesChangedElsewhere() { m_entriesKnown = false; }
 
     // A kept page covers the whole viewport: there the background Qt fills in first would
@@ -487,6 +494,8 @@ QWidget* ListBox::widget() const
 
 void ListBox::clear()
 {
+    // Emptied, the list is mostly refilled at once: it is painted when the window is.
+    holdRepaints(*m_list->viewport());
     const QSignalBlocker blocker(m_list);
     const ChangingEntries changing(*this);
     m_list->clear();

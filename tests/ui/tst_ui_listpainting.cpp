@@ -6,8 +6,11 @@
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
+#include "platform/listbox.h"
 
 #include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollBar>
@@ -22,6 +25,17 @@ namespace {
 QImage rendered(QWidget& widget)
 {
     return widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// What the screen shows of a control: its window's backing store as the repaints so far
+// have left it.
+QImage onScreen(QWidget& widget)
+{
+    const QPoint at = widget.mapTo(widget.window(), QPoint(0, 0));
+    return widget.screen()
+        ->grabWindow(widget.window()->winId(), at.x(), at.y(), widget.width(), widget.height())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
 }
 
 // The list drawn by its own delegate and by a plain QStyledItemDelegate, page by page
@@ -158,6 +172,36 @@ private slots:
         QCOMPARE(sameAsStock(from), QString());
         from->setCurrentRow(from->count() - 1, QItemSelectionModel::NoUpdate);
         QCOMPARE(sameAsStock(from), QString());
+    }
+
+    // Repainting one control at once paints that control alone: an emptied list is
+    // painted with its window, or when the program is next idle, and then whole.
+    void emptiedListWaitsForTheWindow()
+    {
+        QWidget window;
+        window.resize(300, 200);
+        platform::ListBox list(&window);
+        list.widget()->setGeometry(10, 10, 150, 150);
+        QPushButton button(QStringLiteral("Button"), &window);
+        button.setGeometry(170, 10, 100, 30);
+        list.addItems({"First", "Second", "Third"});
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCoreApplication::processEvents();
+        const QImage filled = onScreen(*list.widget());
+        QCOMPARE(filled, rendered(*list.widget()));
+
+        list.clear();
+        QCOMPARE(list.count(), 0);
+        button.setText(QStringLiteral("Pressed"));
+        button.repaint();
+        QCOMPARE(onScreen(button), rendered(button));
+        QCOMPARE(onScreen(*list.widget()), filled);
+
+        QCoreApplication::processEvents();
+        const QImage empty = onScreen(*list.widget());
+        QVERIFY(empty != filled);
+        QCOMPARE(empty, rendered(*list.widget()));
     }
 
     // Names the catalogue may hold: blanks before and inside, an ampersand, bytes
