@@ -375,24 +375,53 @@ private:
 // the Edit menu's meaning in every control, and the list must not copy over it.
 class ListBoxWidget : public QListWidget {
 public:
-    using QListWidget::QListWidget;
-
-    // The texts as the list box added them; null once anything else changed the entries,
-    // until the list box clears them.
-    const QStringList* entries() const { return m_entriesKnown ? &m_entries : nullptr; }
-    void entriesCleared()
+    explicit ListBoxWidget(QWidget* parent) : QListWidget(parent)
     {
+        // Entries changed other than below (an item's text or colours set directly) are
+        // no longer what the kept pages were drawn from.
+        const auto changedElsewhere = [this] {
+            if (!m_changingEntries)
+                m_entriesKnown = false;
+        };
+        const QAbstractItemModel* entries = model();
+        connect(entries, &QAbstractItemModel::dataChanged, this, changedElsewhere);
+        connect(entries, &QAbstractItemModel::rowsInserted, this, changedElsewhere);
+        connect(entries, &QAbstractItemModel::rowsRemoved, this, changedElsewhere);
+        connect(entries, &QAbstractItemModel::rowsMoved, this, changedElsewhere);
+        connect(entries, &QAbstractItemModel::modelReset, this, changedElsewhere);
+        connect(entries, &QAbstractItemModel::layoutChanged, this, changedElsewhere);
+    }
+
+    // The model goes with the list's children, and empties itself as it goes: by then
+    // this part of the list is gone.
+    ~ListBoxWidget() override { model()->disconnect(this); }
+
+    ListBoxWidget(const ListBoxWidget&) = delete;
+    ListBoxWidget& operator=(const ListBoxWidget&) = delete;
+
+    // The texts as added below; null once anything else changed the entries, until they
+    // are cleared below.
+    const QStringList* entries() const { return m_entriesKnown ? &m_entries : nullptr; }
+
+    void clearEntries()
+    {
+        m_changingEntries = true;
+        clear();
+        m_changingEntries = false;
         m_entries.clear();
         m_entriesKnown = true;
     }
-    void entriesAdded(const QStringList& texts)
+
+    void addEntries(const QStringList& texts)
     {
+        m_changingEntries = true;
+        addItems(texts);
+        m_changingEntries = false;
         m_entries += texts;
         // Laid out now, while its repaints are held after a refill: laid out at its first
         // selection instead, it would mark itself for repainting whole once more.
         executeDelayedItemsLayout();
     }
-    void entriesChangedElsewhere() { m_entriesKnown = false; }
 
     // A kept page covers the whole viewport: there the background Qt fills in first would
     // only be painted over. So the viewport fills its own background, and only where the
@@ -452,6 +481,7 @@ protected:
 private:
     QStringList m_entries;
     bool m_entriesKnown = true;
+    bool m_changingEntries = false;
     bool m_drawingPage = false;
     KeptListPages m_pages;
 };
@@ -470,21 +500,6 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
                      [this] { userSelected(); });
-    // Entries changed other than through this list box (an item's text or colours set
-    // directly) are no longer what the kept pages were drawn from.
-    auto* list = static_cast<ListBoxWidget*>(m_list);
-    const auto changedElsewhere = [this, list] {
-        if (!m_changingEntries)
-            list->entriesChangedElsewhere();
-    };
-    QAbstractItemModel* model = m_list->model();
-    QObject::connect(model, &QAbstractItemModel::dataChanged, callbackContext(), changedElsewhere);
-    QObject::connect(model, &QAbstractItemModel::rowsInserted, callbackContext(), changedElsewhere);
-    QObject::connect(model, &QAbstractItemModel::rowsRemoved, callbackContext(), changedElsewhere);
-    QObject::connect(model, &QAbstractItemModel::rowsMoved, callbackContext(), changedElsewhere);
-    QObject::connect(model, &QAbstractItemModel::modelReset, callbackContext(), changedElsewhere);
-    QObject::connect(model, &QAbstractItemModel::layoutChanged, callbackContext(),
-                     changedElsewhere);
 }
 
 QWidget* ListBox::widget() const
@@ -497,19 +512,14 @@ void ListBox::clear()
     // Emptied, the list is mostly refilled at once: it is painted when the window is.
     holdRepaints(*m_list->viewport());
     const QSignalBlocker blocker(m_list);
-    const ChangingEntries changing(*this);
-    m_list->clear();
-    static_cast<ListBoxWidget*>(m_list)->entriesCleared();
+    static_cast<ListBoxWidget*>(m_list)->clearEntries();
     m_lastSelected = -1;
 }
 
 void ListBox::addItem(const std::string& text)
 {
     const QSignalBlocker blocker(m_list);
-    const ChangingEntries changing(*this);
-    const QString shown = fromAnsi(text);
-    m_list->addItem(shown);
-    static_cast<ListBoxWidget*>(m_list)->entriesAdded({shown});
+    static_cast<ListBoxWidget*>(m_list)->addEntries({fromAnsi(text)});
 }
 
 void ListBox::addItems(const std::vector<std::string>& texts)
@@ -519,9 +529,7 @@ void ListBox::addItems(const std::vector<std::string>& texts)
     for (const std::string& text : texts)
         shown.append(fromAnsi(text));
     const QSignalBlocker blocker(m_list);
-    const ChangingEntries changing(*this);
-    m_list->addItems(shown);
-    static_cast<ListBoxWidget*>(m_list)->entriesAdded(shown);
+    static_cast<ListBoxWidget*>(m_list)->addEntries(shown);
 }
 
 int ListBox::count() const

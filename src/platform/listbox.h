@@ -34,18 +34,8 @@ public:
 private:
     void userSelected();
 
-    // Marks the list box's own changes of its entries.
-    struct ChangingEntries {
-        explicit ChangingEntries(ListBox& box) : m_box(box) { m_box.m_changingEntries = true; }
-        ~ChangingEntries() { m_box.m_changingEntries = false; }
-        ChangingEntries(const ChangingEntries&) = delete;
-        ChangingEntries& operator=(const ChangingEntries&) = delete;
-        ListBox& m_box;
-    };
-
     QListWidget* m_list;
     int m_lastSelected = -1;
-    bool m_changingEntries = false;
 };
 
 } // namespace mnsx::platform

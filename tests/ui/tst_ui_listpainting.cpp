@@ -100,7 +100,7 @@ private slots:
     // categories, with the focus in the list, scrolled and with another entry chosen, each
     // list leaves three times over (drawn, made, then kept) the pixels of a stock list with
     // the same entries, selection, current entry, focus, scroll position, size, font and
-    // palette.
+    // palette; and after an entry is changed in place.
     void keptPagesAsAStockListDrawsThem()
     {
         CatalogueTable table = smallCatalogue();
@@ -172,6 +172,9 @@ private slots:
         QCOMPARE(sameAsStock(from), QString());
         from->setCurrentRow(from->count() - 1, QItemSelectionModel::NoUpdate);
         QCOMPARE(sameAsStock(from), QString());
+        // An entry changed directly, not through the list box: no page stands for it.
+        too->item(1)->setText(QStringLiteral("Changed in place"));
+        QCOMPARE(sameAsStock(too), QString());
     }
 
     // Repainting one control at once paints that control alone: an emptied list is
