@@ -370,9 +370,8 @@ private:
     KeptLooks<LookKey> m_looks;
 };
 
-// QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
-// Here those keys belong to the window: its key handler and the Edit menu give them
-// the Edit menu's meaning in every control, and the list must not copy over it.
+// The list widget behind a ListBox: it knows the texts it was given, draws from kept
+// pages, leaves the copy keys to the window and never lets the selection go.
 class ListBoxWidget : public QListWidget {
 public:
     explicit ListBoxWidget(QWidget* parent) : QListWidget(parent)
@@ -457,6 +456,9 @@ protected:
             fillOwnBackground();
     }
 
+    // QListWidget copies its current entry for the copy keys, Ctrl+Insert among them.
+    // Here those keys belong to the window: its key handler and the Edit menu give them
+    // the Edit menu's meaning in every control, and the list must not copy over it.
     void keyPressEvent(QKeyEvent* event) override
     {
         if (event->matches(QKeySequence::Copy)) {
