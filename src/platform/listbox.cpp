@@ -72,8 +72,13 @@ public:
         if (opt.features & Others)
             return QStyledItemDelegate::sizeHint(option, index);
         const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
-        const EntrySize key{opt.font, style, opt.widget, static_cast<int>(opt.features),
-                            opt.direction, opt.displayAlignment, {}};
+        const EntrySize key{opt.font,
+                            style,
+                            opt.widget,
+                            static_cast<int>(opt.features),
+                            opt.direction,
+                            opt.displayAlignment,
+                            {}};
         if (m_sizes.size() > MaxLayouts)
             m_sizes.clear();
         EntrySize& kept = m_sizes[opt.text];
@@ -444,7 +449,8 @@ protected:
             return;
         if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
             QPainter painter(viewport());
-            painter.fillRect(event->rect(), viewport()->palette().brush(viewport()->backgroundRole()));
+            painter.fillRect(event->rect(),
+                             viewport()->palette().brush(viewport()->backgroundRole()));
         }
         QListWidget::paintEvent(event);
     }

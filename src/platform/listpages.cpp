@@ -14,9 +14,8 @@ bool KeptListPages::paint(QListView& view, const QStringList& entries,
     QWidget* viewport = view.viewport();
     // With the pointer over it the view shows which entry is under it; a button held
     // down may be dragging out a selection.
-    if (viewport->underMouse() ||
-        QGuiApplication::mouseButtons() != Qt::NoButton || view.model() == nullptr ||
-        view.model()->rowCount() != entries.size())
+    if (viewport->underMouse() || QGuiApplication::mouseButtons() != Qt::NoButton ||
+        view.model() == nullptr || view.model()->rowCount() != entries.size())
         return false;
     // Opened before a page is drawn: see drawAsItself.
     QPainter painter(viewport);

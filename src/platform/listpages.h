@@ -24,8 +24,8 @@ namespace mnsx::platform {
 // it (see keptlook.h), and copies the page when the same one comes back. A page is kept
 // only the second time it is shown, and only what the view's own drawing depends on is
 // compared: the entries, the scroll position, the selection, the current entry, the
-// focus, the palette, the font, the style, the entries' delegate and the size. While the pointer is over the
-// list or a mouse button is down, the view draws as always.
+// focus, the palette, the font, the style, the entries' delegate and the size. While the
+// pointer is over the list or a mouse button is down, the view draws as always.
 class KeptListPages {
 public:
     // In view's paint event, while the view is in no state of its own (dragging,

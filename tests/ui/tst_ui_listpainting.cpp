@@ -10,9 +10,9 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTest>
