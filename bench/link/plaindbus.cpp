@@ -8,12 +8,12 @@ DBusConnection* openRegistered(const QString& address, QString& error)
     DBusConnection* connection =
         dbus_connection_open_private(address.toUtf8().constData(), &e.error);
     if (connection == nullptr) {
-        error = e.text();
+        error = text(e);
         return nullptr;
     }
     dbus_connection_set_exit_on_disconnect(connection, FALSE);
     if (!dbus_bus_register(connection, &e.error)) {
-        error = e.text();
+        error = text(e);
         close(connection);
         return nullptr;
     }

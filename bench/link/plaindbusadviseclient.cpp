@@ -47,7 +47,7 @@ PlainDBusAdviseClient::PlainDBusAdviseClient(const QString& busAddress, const QS
     dbus_bus_add_match(connection, rule.constData(), &e.error);
     if (dbus_error_is_set(&e.error) ||
         !dbus_connection_add_filter(connection, onMessage, this, nullptr)) {
-        m_error = dbus_error_is_set(&e.error) ? e.text() : QStringLiteral("no memory");
+        m_error = dbus_error_is_set(&e.error) ? plaindbus::text(e) : QStringLiteral("no memory");
         plaindbus::close(connection);
         return;
     }

@@ -1,5 +1,6 @@
 #include "advise.h"
 
+#include "dbusscope.h"
 #include "utf8.h"
 
 #include <array>
@@ -59,13 +60,11 @@ Advise::Advise(LinkClient& client, std::string item) : m_client(client), m_item(
 
 ExitStatus Advise::addMatch(const std::string& rule, const char* what)
 {
-    DBusError error;
-    dbus_error_init(&error);
-    dbus_bus_add_match(m_client.connection(), rule.c_str(), &error);
-    if (!dbus_error_is_set(&error))
+    libdbus::ScopedError e;
+    dbus_bus_add_match(m_client.connection(), rule.c_str(), &e.error);
+    if (!dbus_error_is_set(&e.error))
         return Ok;
-    std::fprintf(stderr, "mnsx-link: %s: %s\n", what, error.message);
-    dbus_error_free(&error);
+    std::fprintf(stderr, "mnsx-link: %s: %s\n", what, e.error.message);
     return BusError;
 }
 

@@ -1,27 +1,18 @@
 #include "linkclient.h"
 
+#include "dbusscope.h"
+
 #include <dbus/dbus.h>
 
 #include <cstdio>
 #include <cstring>
-#include <memory>
 
 namespace mnsx::linkclient {
 
 namespace {
 
-struct ScopedError {
-    DBusError error;
-    ScopedError() { dbus_error_init(&error); }
-    ~ScopedError() { dbus_error_free(&error); }
-    ScopedError(const ScopedError&) = delete;
-    ScopedError& operator=(const ScopedError&) = delete;
-};
-
-struct MessageUnref {
-    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
-};
-using Message = std::unique_ptr<DBusMessage, MessageUnref>;
+using libdbus::Message;
+using libdbus::ScopedError;
 
 ExitStatus explain(const char* name, const char* message, const std::string& item)
 {

@@ -1,0 +1,26 @@
+#pragma once
+
+// Ownership of libdbus's errors and messages, for the plain libdbus clients: mnsx-link
+// and the link benchmark's own.
+
+#include <dbus/dbus.h>
+
+#include <memory>
+
+namespace mnsx::libdbus {
+
+// Frees a libdbus error on every way out of a scope.
+struct ScopedError {
+    DBusError error;
+    ScopedError() { dbus_error_init(&error); }
+    ~ScopedError() { dbus_error_free(&error); }
+    ScopedError(const ScopedError&) = delete;
+    ScopedError& operator=(const ScopedError&) = delete;
+};
+
+struct MessageUnref {
+    void operator()(DBusMessage* message) const { dbus_message_unref(message); }
+};
+using Message = std::unique_ptr<DBusMessage, MessageUnref>;
+
+} // namespace mnsx::libdbus
