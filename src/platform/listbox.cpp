@@ -66,10 +66,7 @@ public:
             return QStyledItemDelegate::sizeHint(option, index);
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
-        constexpr auto Others = QStyleOptionViewItem::HasCheckIndicator |
-                                QStyleOptionViewItem::HasDecoration |
-                                QStyleOptionViewItem::WrapText;
-        if (opt.features & Others)
+        if (opt.features & OtherFeatures)
             return QStyledItemDelegate::sizeHint(option, index);
         const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         const EntrySize key{opt.font,
@@ -90,6 +87,11 @@ public:
     }
 
 private:
+    // What makes an entry more than a line of text.
+    static constexpr auto OtherFeatures = QStyleOptionViewItem::HasCheckIndicator |
+                                          QStyleOptionViewItem::HasDecoration |
+                                          QStyleOptionViewItem::WrapText;
+
     struct EntrySize {
         QFont font;
         const QStyle* style = nullptr;
@@ -203,10 +205,7 @@ private:
 
     static bool plainCase(const QStyleOptionViewItem& opt, const QStyle* style)
     {
-        constexpr auto Others = QStyleOptionViewItem::HasCheckIndicator |
-                                QStyleOptionViewItem::HasDecoration |
-                                QStyleOptionViewItem::WrapText;
-        return !(opt.features & Others) && !opt.text.isEmpty() &&
+        return !(opt.features & OtherFeatures) && !opt.text.isEmpty() &&
                !(opt.state & (QStyle::State_HasFocus | QStyle::State_Editing)) &&
                opt.direction == Qt::LeftToRight && opt.backgroundBrush.style() == Qt::NoBrush &&
                opt.decorationPosition == QStyleOptionViewItem::Left &&
@@ -394,6 +393,7 @@ public:
         connect(entries, &QAbstractItemModel::rowsMoved, this, changedElsewhere);
         connect(entries, &QAbstractItemModel::modelReset, this, changedElsewhere);
         connect(entries, &QAbstractItemModel::layoutChanged, this, changedElsewhere);
+        fillOwnBackground();
     }
 
     // The model goes with the list's children, and empties itself as it goes: by then
@@ -427,17 +427,6 @@ public:
         executeDelayedItemsLayout();
     }
 
-    // A kept page covers the whole viewport: there the background Qt fills in first would
-    // only be painted over. So the viewport fills its own background, and only where the
-    // view draws (with a solid background, the one kind a page can stand for).
-    void fillOwnBackground()
-    {
-        const QWidget* area = viewport();
-        const QBrush brush = area->palette().brush(area->backgroundRole());
-        viewport()->setAttribute(Qt::WA_OpaquePaintEvent,
-                                 brush.style() == Qt::SolidPattern && brush.isOpaque());
-    }
-
 protected:
     void paintEvent(QPaintEvent* event) override
     {
@@ -449,8 +438,7 @@ protected:
             return;
         if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
             QPainter painter(viewport());
-            painter.fillRect(event->rect(),
-                             viewport()->palette().brush(viewport()->backgroundRole()));
+            painter.fillRect(event->rect(), background());
         }
         QListWidget::paintEvent(event);
     }
@@ -487,6 +475,18 @@ protected:
     }
 
 private:
+    QBrush background() const { return viewport()->palette().brush(viewport()->backgroundRole()); }
+
+    // A kept page covers the whole viewport: there the background Qt fills in first would
+    // only be painted over. So the viewport fills its own background, and only where the
+    // view draws (with a solid background, the one kind a page can stand for).
+    void fillOwnBackground()
+    {
+        const QBrush brush = background();
+        viewport()->setAttribute(Qt::WA_OpaquePaintEvent,
+                                 brush.style() == Qt::SolidPattern && brush.isOpaque());
+    }
+
     QStringList m_entries;
     bool m_entriesKnown = true;
     bool m_changingEntries = false;
@@ -503,7 +503,6 @@ ListBox::ListBox(QWidget* parent) : m_list(new ListBoxWidget(parent))
     m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setItemDelegate(new ListEntryDelegate(m_list));
     m_list->setVerticalScrollBar(new KeptLookScrollBar(Qt::Vertical, m_list));
-    static_cast<ListBoxWidget*>(m_list)->fillOwnBackground();
     // The selection, not the current row, is what the user chose: focus alone
     // moves the current row without selecting anything.
     QObject::connect(m_list, &QListWidget::itemSelectionChanged, callbackContext(),
