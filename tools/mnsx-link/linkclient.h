@@ -19,6 +19,9 @@ enum ExitStatus : int {
     NotRunning = 2,
     UnknownItem = 3,
     BusError = 4,
+    // Standard output or error could not be written; also when a closed standard stream
+    // cannot be replaced by /dev/null at start.
+    OutputError = 5,
 };
 
 // Reports a failure on standard error as "mnsx-link: ...".

@@ -2,6 +2,7 @@
 
 #include "advise.h"
 #include "linkclient.h"
+#include "process/standardstreams.h"
 #include "usage.h"
 #include "utf8.h"
 
@@ -77,6 +78,10 @@ ExitStatus run(const char* command, const std::vector<std::string>& args)
 
 int main(int argc, char* argv[])
 {
+    // Before the bus connection is made: it must never be taken for standard output.
+    if (!mnsx::openClosedStandardStreams()) {
+        return OutputError;
+    }
     // The terminal hands over UTF-8 whatever the locale says, and that is what goes out.
     std::vector<std::string> args;
     for (int i = 2; i < argc; ++i) {
