@@ -2,7 +2,6 @@
 
 #include "platform/accessibility.h"
 #include "platform/frameextents.h"
-#include "platform/heldrepaint.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -221,8 +220,6 @@ void Form::repaintNow()
     QWindow* handle = m_window->windowHandle();
     if (!handle || !handle->isExposed())
         return;
-    // What changed is painted now, held repaints among them.
-    releaseHeldRepaints();
     // Paint now what is out of date: each control that changed has asked for its part.
     // The rest of the window already shows what it should, and painting all of it again
     // costs more than the conversion itself.

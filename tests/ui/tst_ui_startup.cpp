@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -408,8 +408,8 @@ private slots:
         }
         QCOMPARE(form->view().CVButton.highestIndex(), 16);
         // Category 1 has no unit: the start-up selection ends at its first list step.
-        QCOMPARE(fromList(*form)->count(), 0);
-        QCOMPARE(tooList(*form)->count(), 0);
+        QCOMPARE(entryCount(fromList(*form)), 0);
+        QCOMPARE(entryCount(tooList(*form)), 0);
         QCOMPARE(qs(form->view().Category.caption()), QStringLiteral("1"));
         QCOMPARE(qs(form->view().CatLabel.caption()), QStringLiteral("&Distance"));
         // No unit to select: the unit labels say 0, not their design-time texts.
@@ -450,7 +450,7 @@ private slots:
         QVERIFY(!splash.form().isVisible());
         QVERIFY(main->view().form.isVisible());
         const auto c = main->view();
-        QCOMPARE(fromList(*main)->count(), units);
+        QCOMPARE(entryCount(fromList(*main)), units);
         QCOMPARE(c.From.listIndex(), units - 1);
         QCOMPARE(c.Too.listIndex(), -1);
         QCOMPARE(qs(c.FromUnit.caption()), fromUnit);
