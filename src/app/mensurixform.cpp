@@ -187,6 +187,7 @@ bool MensurixForm::Form_Load()
         m_fatalError = loaded.message;
         return false;
     }
+    holdCategoryButtons(columns.rightEdge());
     setTabOrder(); // buttons made while loading join the keyboard order
     startupTrace("catalogue loaded");
 
@@ -208,6 +209,19 @@ bool MensurixForm::Form_Load()
     // Served from here on, so that no client reaches a half-selected category.
     startLink();
     return true;
+}
+
+void MensurixForm::holdCategoryButtons(int buttonsRightEdge)
+{
+    // The design's width holds the standard catalogue's buttons in the design's fonts.
+    // A wider face (a machine with DejaVu alone) pushes the last columns past the edge,
+    // where the mouse cannot reach them: the window then grows to hold them, with the
+    // margin the design leaves on either side, and is centred again at its new width.
+    const int needed = buttonsRightEdge + ButtonColumns::FirstLeft;
+    if (needed <= design::ClientWidth)
+        return;
+    m_form->setClientWidth(needed);
+    centreOnScreen(*m_form);
 }
 
 void MensurixForm::Form_Resize()

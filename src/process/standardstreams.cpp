@@ -1,6 +1,7 @@
 #include "process/standardstreams.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -23,6 +24,27 @@ bool openClosedStandardStreams()
                 return false;
         }
     }
+    return true;
+}
+
+bool outputWritten(std::FILE* stream, const char* program, const char* what)
+{
+    // The write that failed set errno, and a failing flush sets it anew; a flush after an
+    // earlier failure succeeds, and leaves it be.
+    const bool flushed = std::fflush(stream) == 0;
+    if (flushed && std::ferror(stream) == 0)
+        return true;
+    const int reason = errno;
+    std::fprintf(stderr, "%s: cannot write %s: %s\n", program, what,
+                 reason != 0 ? std::strerror(reason) : "a write failed");
+    return false;
+}
+
+bool inputFailed(std::FILE* stream, const char* program, const char* what)
+{
+    if (std::ferror(stream) == 0)
+        return false;
+    std::fprintf(stderr, "%s: cannot read %s: %s\n", program, what, std::strerror(errno));
     return true;
 }
 

@@ -164,9 +164,9 @@ void TestFindUnit::takesTheHighlightedUnit()
     QCOMPARE(form->view().category(), items[0].toInt());
     QCOMPARE(form->view().fromIndex(), items[2].toInt());
     QCOMPARE(form->view().toIndex(), items[3].toInt());
-    QCOMPARE(fromList(*form)->selectedItems().size(), 1);
-    QCOMPARE(fromList(*form)->currentRow(), form->view().fromIndex() - 1);
-    QCOMPARE(tooList(*form)->currentRow(), form->view().toIndex() - 1);
+    QCOMPARE(selectedRows(fromList(*form)).size(), 1);
+    QCOMPARE(currentRow(fromList(*form)), form->view().fromIndex() - 1);
+    QCOMPARE(currentRow(tooList(*form)), form->view().toIndex() - 1);
     // The keyboard goes on in the list the unit was put in.
     const bool asTarget = keys.back().modifiers.testFlag(Qt::ShiftModifier);
     QVERIFY(QTest::qWaitForWindowActive(form->view().form.window()));
