@@ -269,8 +269,8 @@ void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory()
     }
     QCOMPARE(form->view().fromIndex(), 2);
     QCOMPARE(form->view().toIndex(), 3);
-    QCOMPARE(fromList(*form)->currentRow(), 1);
-    QCOMPARE(tooList(*form)->currentRow(), 2);
+    QCOMPARE(currentRow(fromList(*form)), 1);
+    QCOMPARE(currentRow(tooList(*form)), 2);
     // Nothing of the category is written again, and the result is not emptied first.
     QCOMPARE(writes, secondWrites);
 }
