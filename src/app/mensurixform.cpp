@@ -219,10 +219,10 @@ void MensurixForm::Form_Resize()
 void MensurixForm::Form_Unload()
 {
     // The place is worked out anew, as when the options were read; a failed write is
-    // simply not saved.
-    const std::string iniPath = optionsWritePath(m_appFolder);
-    if (makeOptionsFolder(iniPath))
-        (void)saveOptions(iniPath, roundingOptions());
+    // simply not saved, and only a place refused as not the user's own is worth a word.
+    std::string refusal;
+    if (!saveOptionsAtClose(m_appFolder, roundingOptions(), refusal) && !refusal.empty())
+        std::fprintf(stderr, "mnsx50: the options are not saved: %s\n", refusal.c_str());
     if (m_link)
         m_link->stop();
 }
