@@ -199,6 +199,7 @@ bool MensurixForm::Form_Load()
     m_menus.MAutoRounding->setChecked(options.autoRounding);
     m_menus.MNeverRound->setChecked(options.neverRound);
 
+    traceFirstPaint(*m_form->window(), "main window exposed", "main window painted");
     m_form->show();
     m_controls.FromAmt->setFocus();
     startupTrace("main window shown");
