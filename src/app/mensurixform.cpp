@@ -200,6 +200,7 @@ bool MensurixForm::Form_Load()
     m_menus.MAutoRounding->setChecked(options.autoRounding);
     m_menus.MNeverRound->setChecked(options.neverRound);
 
+    traceFirstPaint(*m_form->window(), "main window exposed", "main window painted");
     m_form->show();
     m_controls.FromAmt->setFocus();
     startupTrace("main window shown");
@@ -233,10 +234,10 @@ void MensurixForm::Form_Resize()
 void MensurixForm::Form_Unload()
 {
     // The place is worked out anew, as when the options were read; a failed write is
-    // simply not saved.
-    const std::string iniPath = optionsWritePath(m_appFolder);
-    if (makeOptionsFolder(iniPath))
-        (void)saveOptions(iniPath, roundingOptions());
+    // simply not saved, and only a place refused as not the user's own is worth a word.
+    std::string refusal;
+    if (!saveOptionsAtClose(m_appFolder, roundingOptions(), refusal) && !refusal.empty())
+        std::fprintf(stderr, "mnsx50: the options are not saved: %s\n", refusal.c_str());
     if (m_link)
         m_link->stop();
 }
