@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace mnsx::test;
 using mnsx::Catalogue;
 
@@ -27,9 +29,12 @@ struct ToolRun {
     QByteArray err;
 };
 
-ToolRun runTool(const QStringList& args)
+// With outputFile, standard output goes there instead of a pipe.
+ToolRun runTool(const QStringList& args, const QString& outputFile = {})
 {
     QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
     process.start(toolPath(), args);
     ToolRun run;
     if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
@@ -100,6 +105,8 @@ private slots:
     void checkFindsUnreachableUnits();
     void commandLine_data();
     void commandLine();
+    void failedReadsAndWritesEndWithStatus3_data();
+    void failedReadsAndWritesEndWithStatus3();
 
 private:
     QTemporaryDir m_dir;
@@ -347,7 +354,7 @@ void TestMnsxDat::commandLine_data()
     QTest::newRow("compile without OUT.DAT")
         << QStringList{"compile", fixture("escapes.tsv")} << 2 << QByteArray("compile takes");
     QTest::newRow("dump of a missing file")
-        << QStringList{"dump", missing} << 3 << QByteArray("cannot open");
+        << QStringList{"dump", missing} << 3 << QByteArray("is missing");
     QTest::newRow("compile of a missing source")
         << QStringList{"compile", missing + ".tsv", m_dir.filePath("x.DAT")} << 3
         << QByteArray("cannot open");
@@ -358,6 +365,47 @@ void TestMnsxDat::commandLine_data()
         << QStringList{"dump", refused} << 4 << QByteArray("31 categories");
     QTest::newRow("check of a file with 31 categories")
         << QStringList{"check", refused} << 4 << QByteArray("31 categories");
+}
+
+void TestMnsxDat::failedReadsAndWritesEndWithStatus3_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QByteArray>("said");
+
+    // Read as streams, a FIFO waited for a writer for ever and /dev/zero filled memory;
+    // a folder read as an empty file.
+    const QString fifo = m_dir.filePath("fifo.DAT");
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = m_dir.filePath("zero.DAT");
+    QFile::remove(zero);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString standard = QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT");
+    const QByteArray notRegular = "is not a regular file";
+    const QByteArray full = "mnsx-dat: cannot write standard output: No space left on device";
+
+    QTest::newRow("dump of a FIFO") << QStringList{"dump", fifo} << QString() << notRegular;
+    QTest::newRow("check of a link to /dev/zero")
+        << QStringList{"check", zero} << QString() << notRegular;
+    QTest::newRow("dump of a folder")
+        << QStringList{"dump", m_dir.path()} << QString() << notRegular;
+    QTest::newRow("compile from a folder")
+        << QStringList{"compile", m_dir.path(), m_dir.filePath("x.DAT")} << QString()
+        << QByteArray("cannot read " + QFile::encodeName(m_dir.path()) + ": Is a directory");
+    QTest::newRow("dump to a full disk") << QStringList{"dump", standard} << "/dev/full" << full;
+    QTest::newRow("check to a full disk") << QStringList{"check", standard} << "/dev/full" << full;
+    QTest::newRow("--help to a full disk") << QStringList{"--help"} << "/dev/full" << full;
+}
+
+void TestMnsxDat::failedReadsAndWritesEndWithStatus3()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, outputFile);
+    QFETCH(QByteArray, said);
+    const ToolRun run = runTool(args, outputFile);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(said), run.err.constData());
 }
 
 void TestMnsxDat::commandLine()

@@ -18,11 +18,8 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <memory>
 #include <optional>
-#include <span>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,7 +57,8 @@ Exit status:
   0  success
   1  check: some units can never be reached
   2  usage error
-  3  a file cannot be read or written
+  3  a file, standard input or output included, cannot be read or written; a data
+     file that is missing or not a regular file
   4  compile: the source is malformed; dump, check: the program would refuse the
      data file
 )";
@@ -71,20 +69,34 @@ int usage(const std::string& problem)
     return UsageError;
 }
 
+// The source, read to its end: a file or a stream (a pipe, a process substitution).
 std::optional<std::string> readFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
         std::cerr << "mnsx-dat: cannot open " << path << ": " << std::strerror(errno) << "\n";
         return std::nullopt;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    if (in.bad()) {
-        std::cerr << "mnsx-dat: cannot read " << path << "\n";
+    std::string bytes;
+    char chunk[1 << 16];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+        bytes.append(chunk, got);
+    }
+    const bool failed = mnsx::inputFailed(in, "mnsx-dat", path.c_str());
+    std::fclose(in);
+    if (failed) {
         return std::nullopt;
     }
-    return bytes.str();
+    return bytes;
+}
+
+// What a command that printed on standard output ends with: status, unless the output
+// was lost.
+int printed(int status)
+{
+    std::cout.flush();
+    return mnsx::outputWritten(stdout, "mnsx-dat") && std::cout ? status : FileError;
 }
 
 bool writeFile(const std::string& path, const std::string& bytes)
@@ -99,21 +111,18 @@ bool writeFile(const std::string& path, const std::string& bytes)
     return true;
 }
 
-// Reads the data file and loads it as the program would, then hands it to use. Ends
+// Loads the data file as the program does (a regular file only, read no further than
+// the records it declares; a missing one is not created), then hands it to use. Ends
 // with FileError or Malformed (after a message) when it cannot be read or the program
 // would refuse it.
 int withDataFile(const std::string& path, const std::function<int(const mnsx::Catalogue&)>& use)
 {
-    const std::optional<std::string> bytes = readFile(path);
-    if (!bytes) {
-        return FileError;
-    }
     auto catalogue = std::make_unique<mnsx::Catalogue>();
     const mnsx::LoadStatus status =
-        mnsx::readCatalogue(std::as_bytes(std::span(bytes->data(), bytes->size())), *catalogue);
+        mnsx::loadCatalogue(path, *catalogue, {}, mnsx::MissingFile::Refuse);
     if (!status.ok) {
-        std::cerr << "mnsx-dat: " << path << ": " << status.message << "\n";
-        return Malformed;
+        std::cerr << "mnsx-dat: " << status.message << "\n";
+        return status.unreadable ? FileError : Malformed;
     }
     return use(*catalogue);
 }
@@ -144,7 +153,7 @@ int dump(const std::string& path)
     return withDataFile(path, [](const mnsx::Catalogue& catalogue) {
         const std::string source = mnsx::dat::writeSource(catalogue);
         std::fwrite(source.data(), 1, source.size(), stdout);
-        return std::fflush(stdout) == 0 ? Success : FileError;
+        return printed(Success);
     });
 }
 
@@ -152,8 +161,8 @@ int check(const std::string& path)
 {
     return withDataFile(path, [](const mnsx::Catalogue& catalogue) {
         const mnsx::dat::CatalogueReport report = mnsx::dat::reportCatalogue(catalogue);
-        std::cout << report.text << std::flush;
-        return report.allReachable ? Success : Unreachable;
+        std::cout << report.text;
+        return printed(report.allReachable ? Success : Unreachable);
     });
 }
 
@@ -171,7 +180,7 @@ int main(int argc, char** argv)
     const std::string& command = args.front();
     if (command == "--help" || command == "-h") {
         std::cout << HelpText;
-        return Success;
+        return printed(Success);
     }
     if (command == "compile") {
         return args.size() == 3 ? compile(args[1], args[2])
