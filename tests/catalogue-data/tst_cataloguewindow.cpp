@@ -16,7 +16,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -192,7 +192,7 @@ void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen_data()
     QTest::newRow("Density: specific gravity")
         << 16
         << QStringList{"Gram per cubic centimetre [g/cm\u00B3]",
-                       "Specific gravity (water = 1 g/cm\u00B3)"};
+                       "Specific gravity [SG]"};
     QTest::newRow("Electric Potential: the common prefixes")
         << 30
         << QStringList{"Volt [V]", "Millivolt [mV]", "Kilovolt [kV]", "Microvolt [\u00B5V]",
@@ -207,7 +207,7 @@ void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen()
     QFETCH(int, category);
     QFETCH(QStringList, units);
     QTest::mouseClick(categoryButton(*m_form, category), Qt::LeftButton);
-    QListWidget* list = fromList(*m_form);
+    QListView* list = fromList(*m_form);
     QVERIFY(list);
     const QStringList entries = listEntries(list);
     const QRect screen = list->viewport()->rect();
