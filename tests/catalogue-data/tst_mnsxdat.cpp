@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,25 +20,11 @@ QString fixture(const QString& name)
     return QStringLiteral(MNSX_DATA_FIXTURES) + u'/' + name;
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = ProgramRun;
 
 ToolRun runTool(const QStringList& args)
 {
-    QProcess process;
-    process.start(toolPath(), args);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "mnsx-dat did not finish normally";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProgram(toolPath(), args);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
