@@ -6,8 +6,8 @@
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
 #include "mnsx/version.h"
-#include "programfiles.h"
 #include "settings/options.h"
+#include "settings/programfiles.h"
 #include "unitresolver.h"
 #include "usage.h"
 
