@@ -34,7 +34,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
-#include <QListWidget>
+#include <QListView>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -269,10 +269,10 @@ void runOperation(mnsx::MensurixForm& form, mnsx::platform::LinkAdaptor& adaptor
         break;
     }
     case 4: {
-        auto* list = static_cast<QListWidget*>((in.byte() & 1 ? c.Too : c.From).widget());
+        auto* list = static_cast<QListView*>((in.byte() & 1 ? c.Too : c.From).widget());
         const int row = in.byte();
-        if (row < list->count())
-            list->setCurrentRow(row);
+        if (row < list->model()->rowCount())
+            list->setCurrentIndex(list->model()->index(row, 0));
         break;
     }
     case 5:

@@ -1,7 +1,8 @@
 // Any text through the number reader, and every double it gives through both
 // renderings: the reader never fails but for a number beyond a double, the
 // full-precision text reads back as the same 15-digit value, and the fixed text reads
-// back as the same ten-thousandths.
+// back as the same ten-thousandths. Where the reader says it stopped, the beginning it
+// took reads as the whole text does, and the rest starts with no blank it could skip.
 
 #include "conversion/fixed.h"
 #include "conversion/numberreader.h"
@@ -150,6 +151,29 @@ void checkAgainstLibrary(std::string_view text, std::optional<double> value)
     FUZZ_CHECK(*value == expected);
 }
 
+// The length the reader reports against the reader itself.
+void checkLength(std::string_view text, std::optional<double> value)
+{
+    std::size_t length = 0;
+    const std::optional<double> again = mnsx::readNumber(text, &length);
+    FUZZ_CHECK(again.has_value() == value.has_value());
+    FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*again) == std::bit_cast<std::uint64_t>(*value));
+    FUZZ_CHECK(length <= text.size());
+    FUZZ_CHECK(mnsx::numberLength(text) == length);
+    const std::string_view taken = text.substr(0, length);
+    const std::optional<double> part = mnsx::readNumber(taken);
+    FUZZ_CHECK(part.has_value() == value.has_value());
+    FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*part) == std::bit_cast<std::uint64_t>(*value));
+    // The taken beginning is read whole; blanks after the number are taken with it.
+    std::size_t partLength = 0;
+    (void)mnsx::readNumber(taken, &partLength);
+    FUZZ_CHECK(partLength == length);
+    if (length > 0 && length < text.size())
+        FUZZ_CHECK(text[length] != ' ' && text[length] != '\t' && text[length] != '\n');
+    if (length == 0)
+        FUZZ_CHECK(value && *value == 0.0);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -164,6 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     checkWholeNumber(text, value);
     checkAgainstLibrary(text, value);
+    checkLength(text, value);
 
     // The first eight bytes as a double of any bit pattern reach the values that no
     // short text spells: subnormals, the ends of the range, exact ties.

@@ -34,6 +34,20 @@ public:
     }
     void advance() { ++m_pos; }
 
+    // The number read so far ends here, with the blanks before here.
+    void markEnd() { m_end = m_pos; }
+    // How much of the text the number takes, with the blanks after it; a text of
+    // blanks alone is taken whole, any other text without a number not at all.
+    std::size_t lengthRead() const
+    {
+        std::size_t end = m_end;
+        if (end == 0)
+            return m_text.find_first_not_of(" \t\n") == std::string_view::npos ? m_text.size() : 0;
+        while (end < m_text.size() && isSkipped(m_text[end]))
+            ++end;
+        return end;
+    }
+
     // Consumes a run of zeros and returns its length.
     std::size_t skipZeros()
     {
@@ -93,6 +107,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_pos = 0;
+    std::size_t m_end = 0;
 };
 
 bool isDigit(char c)
@@ -178,14 +193,22 @@ std::optional<double> readPrefixed(Cursor& cursor)
         return 0.0;
     }
     cursor.advance();
-    cursor.skipZeros();
+    bool any = cursor.skipZeros() > 0;
     BitCollector bits;
     for (int d = digitValue(cursor.peek()); d >= 0; d = digitValue(cursor.peek())) {
+        any = true;
         bits.push(static_cast<unsigned>(d), width);
-        if (bits.beyondDoubles())
-            return std::nullopt; // the rest of the digits cannot bring it back
         cursor.advance();
+        if (bits.beyondDoubles()) {
+            // The rest of the digits cannot bring it back; they are still the number's.
+            while (digitValue(cursor.peek()) >= 0)
+                cursor.advance();
+            cursor.markEnd();
+            return std::nullopt;
+        }
     }
+    if (any)
+        cursor.markEnd();
     return bits.value();
 }
 
@@ -222,17 +245,26 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
     std::size_t digitsRead = cursor.skipZeros(); // leading zeros
     const std::size_t integerDigits = keepDigits();
     digitsRead += integerDigits;
+    // A point after digits belongs to the number; one before digits only with them.
+    if (digitsRead > 0)
+        cursor.markEnd();
     std::size_t zerosAfterPoint = 0; // between the point and the first significant digit
     if (cursor.peek() == '.') {
         cursor.advance();
+        if (digitsRead > 0)
+            cursor.markEnd();
+        std::size_t fraction = 0;
         if (kept == 0) {
             zerosAfterPoint = cursor.skipZeros();
-            digitsRead += zerosAfterPoint;
+            fraction = zerosAfterPoint;
         }
-        digitsRead += keepDigits();
+        fraction += keepDigits();
+        if (fraction > 0)
+            cursor.markEnd();
+        digitsRead += fraction;
     }
-    if (digitsRead == 0 || kept == 0)
-        return 0.0; // no number at all, or only zeros (whatever the exponent says)
+    if (digitsRead == 0)
+        return 0.0; // no number at all
 
     std::int64_t exponent = 0;
     if (const char c = cursor.peek(); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
@@ -244,14 +276,20 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
         }
         // An exponent letter without digits ends the number before the letter, which
         // leaves the exponent at 0.
+        bool any = false;
         for (char d = cursor.peek(); isDigit(d); d = cursor.peek()) {
             if (exponent < ExponentCap)
                 exponent = exponent * 10 + (d - '0');
             cursor.advance();
+            any = true;
         }
+        if (any)
+            cursor.markEnd();
         if (exponentNegative)
             exponent = -exponent;
     }
+    if (kept == 0)
+        return 0.0; // only zeros, whatever the exponent says
 
     // The decimal exponent of the first significant digit decides overflow against
     // underflow, which the conversion below reports alike.
@@ -286,21 +324,26 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
 
 } // namespace
 
-std::optional<double> readNumber(std::string_view text)
+std::optional<double> readNumber(std::string_view text, std::size_t* length)
 {
     Cursor cursor(text);
+    std::optional<double> value;
     // The prefixes stand only at the start: a sign before "&H" leaves a lone sign, which
     // is no number and reads as 0, like any other sign not followed by digits.
     if (cursor.peek() == '&') {
         cursor.advance();
-        return readPrefixed(cursor);
+        value = readPrefixed(cursor);
+    } else {
+        bool negative = false;
+        if (const char c = cursor.peek(); c == '+' || c == '-') {
+            negative = c == '-';
+            cursor.advance();
+        }
+        value = readDecimal(cursor, negative);
     }
-    bool negative = false;
-    if (const char c = cursor.peek(); c == '+' || c == '-') {
-        negative = c == '-';
-        cursor.advance();
-    }
-    return readDecimal(cursor, negative);
+    if (length != nullptr)
+        *length = cursor.lengthRead();
+    return value;
 }
 
 std::optional<std::int16_t> readWholeNumber(std::string_view text)
@@ -322,58 +365,9 @@ std::optional<std::int16_t> readWholeNumber(std::string_view text)
 
 std::size_t numberLength(std::string_view text)
 {
-    // The same grammar as readNumber, followed for where it stops rather than for the
-    // value (which readNumber finds); the number ends after its last digit.
-    std::size_t i = 0;
-    auto next = [&text, &i] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '\n'))
-            ++i;
-        return i < text.size() ? text[i] : '\0';
-    };
-    std::size_t end = 0;
-    auto digits = [&](auto isDigitOf) {
-        bool any = false;
-        while (isDigitOf(next())) {
-            ++i;
-            end = i;
-            any = true;
-        }
-        return any;
-    };
-    if (next() == '&') {
-        ++i;
-        const char kind = next();
-        if (kind == 'H' || kind == 'h') {
-            ++i;
-            digits([](char c) { return hexDigitValue(c) >= 0; });
-        } else if (kind == 'O' || kind == 'o') {
-            ++i;
-            digits([](char c) { return octalDigitValue(c) >= 0; });
-        }
-    } else {
-        if (const char c = next(); c == '+' || c == '-')
-            ++i;
-        bool mantissa = digits(isDigit);
-        if (next() == '.') {
-            ++i;
-            if (mantissa)
-                end = i;
-            mantissa = digits(isDigit) || mantissa;
-        }
-        if (mantissa) {
-            if (const char e = next(); e == 'E' || e == 'e' || e == 'D' || e == 'd') {
-                ++i;
-                if (const char s = next(); s == '+' || s == '-')
-                    ++i;
-                digits(isDigit);
-            }
-        }
-    }
-    if (end == 0) // no number: a text of blanks alone is read whole, anything else not
-        return text.find_first_not_of(" \t\n") == std::string_view::npos ? text.size() : 0;
-    i = end;
-    next(); // the blanks after the number are read with it
-    return i;
+    std::size_t length = 0;
+    (void)readNumber(text, &length);
+    return length;
 }
 
 } // namespace mnsx

@@ -1,14 +1,10 @@
 #include "platform/buttonarray.h"
 
 #include "platform/accessibility.h"
-#include "platform/keptlook.h"
 #include "platform/text.h"
 
 #include <QKeyEvent>
-#include <QPainter>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 #include <vector>
 
@@ -16,10 +12,6 @@ namespace mnsx::platform {
 
 namespace {
 
-// A category change brings the buttons of a column to the front one by one, and each
-// move repaints the button whole although its look is the same; drawing a button is
-// mostly shaping its caption again. So each button keeps its last few looks as images
-// (see keptlook.h), drawn by the style; a button with an icon is drawn as always.
 // Enter presses the focused push button, as the space bar does, whether or not the
 // button is the window's default.
 class PushButton : public QPushButton {
@@ -36,55 +28,6 @@ protected:
         }
         QPushButton::keyPressEvent(event);
     }
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter painter(this);
-        QStyleOptionButton option;
-        initStyleOption(&option);
-        if (const QImage* look = lookFor(painter, option)) {
-            painter.drawImage(0, 0, *look);
-            return;
-        }
-        painter.drawControl(QStyle::CE_PushButton, option);
-    }
-
-private:
-    // What a button's look depends on.
-    struct LookKey {
-        KeptLookTarget target;
-        QSize size;
-        int state;
-        int features;
-        QString text;
-        QFont font;
-        qint64 palette;
-        Qt::LayoutDirection direction;
-        bool operator==(const LookKey&) const = default;
-    };
-
-    const QImage* lookFor(QPainter& painter, const QStyleOptionButton& option)
-    {
-        if (!option.icon.isNull() || autoFillBackground() || option.rect != rect())
-            return nullptr;
-        const std::optional<KeptLookTarget> target = keptLookTarget(painter, *this);
-        if (!target)
-            return nullptr;
-        const LookKey key{
-            *target,     option.rect.size(), int(option.state),         int(option.features),
-            option.text, painter.font(),     option.palette.cacheKey(), option.direction};
-        // Regular and bold, up and pressed, with and without the focus: a few looks. A
-        // look that shows what lies beneath is kept too, as drawn each time.
-        return m_looks.find(key, [&] {
-            return drawKeptLook(
-                option.rect.size(), *target, painter,
-                [&](QPainter& drawn) {
-                    style()->drawControl(QStyle::CE_PushButton, &option, &drawn, this);
-                },
-                true);
-        });
-    }
-
-    KeptLooks<LookKey> m_looks;
 };
 
 } // namespace

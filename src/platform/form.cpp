@@ -2,7 +2,6 @@
 
 #include "platform/accessibility.h"
 #include "platform/frameextents.h"
-#include "platform/heldrepaint.h"
 #include "platform/keys.h"
 #include "platform/text.h"
 
@@ -131,6 +130,13 @@ void Form::setCaption(const std::string& caption)
         m_window->setWindowTitle(fromAnsi(caption));
 }
 
+void Form::setClientWidth(int width)
+{
+    m_client->setFixedWidth(toPixels(width));
+    if (m_window)
+        m_window->adjustSize();
+}
+
 void Form::move(double left, double top)
 {
     if (!m_window)
@@ -221,8 +227,6 @@ void Form::repaintNow()
     QWindow* handle = m_window->windowHandle();
     if (!handle || !handle->isExposed())
         return;
-    // What changed is painted now, held repaints among them.
-    releaseHeldRepaints();
     // Paint now what is out of date: each control that changed has asked for its part.
     // The rest of the window already shows what it should, and painting all of it again
     // costs more than the conversion itself.

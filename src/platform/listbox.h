@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
-class QListWidget;
+class QListView;
 
 namespace mnsx::platform {
+
+class UnitListModel;
 
 // A list of entries in the order added, one selected at a time. A selection by the
 // program runs the click handler exactly as the user's does; clearing and appending
@@ -23,6 +25,8 @@ public:
     // The same as appending each in turn, in one change of the list.
     void addItems(const std::vector<std::string>& texts);
     int count() const;
+    // Entry position (0-based) as shown, for the tests and the accessibility layer.
+    std::string entry(int position) const;
 
     // 0-based; -1 when nothing is selected.
     int listIndex() const;
@@ -34,8 +38,12 @@ public:
 private:
     void userSelected();
 
-    QListWidget* m_list;
+    QListView* m_list;
+    UnitListModel* m_entries;
     int m_lastSelected = -1;
+    // While the program itself changes the list, whose selection signals then mean
+    // nothing to the click handler.
+    bool m_writing = false;
 };
 
 } // namespace mnsx::platform

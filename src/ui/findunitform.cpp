@@ -178,8 +178,11 @@ void MensurixForm::MFindUnit_Click()
     }
     if (!choice || !m_controls.CVButton->exists(choice->category))
         return;
-    // As the user would: the category's button, then the unit in its list.
-    (*m_controls.CVButton)[choice->category].button()->click();
+    // As the user would: the category's button, unless it is the current one already
+    // (a click would put both units back to the first two and lose the one the user
+    // chose before), then the unit in its list.
+    if (choice->category != CurrentCategory)
+        (*m_controls.CVButton)[choice->category].button()->click();
     platform::ListBox& list = choice->asTarget ? *m_controls.Too : *m_controls.From;
     if (list.setListIndex(choice->position - 1))
         list.widget()->setFocus(Qt::OtherFocusReason);

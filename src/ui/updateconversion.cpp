@@ -25,8 +25,10 @@ std::string MensurixForm::showWhatWasRead()
     platform::TextBox& amount = *m_controls.FromAmt;
     const std::string& text = amount.text();
     std::string read;
-    if (numberLength(text) != text.size())
-        read = renderFull(readNumber(text).value_or(0.0));
+    std::size_t length = 0;
+    const std::optional<double> value = readNumber(text, &length);
+    if (length != text.size())
+        read = renderFull(value.value_or(0.0));
     amount.setUnreadCue(!read.empty(), "Read as " + read);
     return read;
 }

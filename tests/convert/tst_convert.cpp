@@ -27,6 +27,8 @@ private slots:
     void convertsAsTheWindowShows();
     void refusesWhatItCannotConvert_data();
     void refusesWhatItCannotConvert();
+    void suggestsOnlyUnitsWithinReach_data();
+    void suggestsOnlyUnitsWithinReach();
     void warnsOfAnAmountReadOnlyInPart();
     void batchKeepsOneLinePerInputLine();
     void batchNeedsNoArgumentsWithItsOption();
@@ -154,6 +156,29 @@ void TestConvert::refusesWhatItCannotConvert()
     QCOMPARE(run.out, QByteArray());
     for (const QString& part : said)
         QVERIFY2(run.err.contains(part.toUtf8()), qPrintable(run.describe()));
+}
+
+void TestConvert::suggestsOnlyUnitsWithinReach_data()
+{
+    QTest::addColumn<QByteArray>("unit");
+    QTest::addColumn<bool>("suggested");
+    // The catalogue's longest form is "pound per square inch psi", 25 letters.
+    QTest::newRow("a near miss") << QByteArray("meter") << true;
+    QTest::newRow("twice the longest name") << QByteArray(50, 'x') << true;
+    QTest::newRow("longer than twice every name") << QByteArray(51, 'x') << false;
+    // Measured against every name, this one took seconds; out of reach, it costs its length.
+    QTest::newRow("a 400 KB field") << QByteArray(400000, 'x') << false;
+}
+
+void TestConvert::suggestsOnlyUnitsWithinReach()
+{
+    QFETCH(QByteArray, unit);
+    QFETCH(bool, suggested);
+    const Run run = runConvert(withData({"-"}), "1 " + unit + " foot\n");
+    QVERIFY2(run.finished && run.exitCode == BadLines, qPrintable(run.describe().left(500)));
+    QVERIFY2(run.err.startsWith("mnsx-convert: line 1: no unit matches \"" + unit.left(20)),
+             run.err.left(200).constData());
+    QCOMPARE(run.err.contains("; closest: "), suggested);
 }
 
 void TestConvert::warnsOfAnAmountReadOnlyInPart()

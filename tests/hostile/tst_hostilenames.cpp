@@ -17,7 +17,6 @@
 #include <QClipboard>
 #include <QFontMetricsF>
 #include <QGuiApplication>
-#include <QListWidget>
 #include <QLocale>
 #include <QPushButton>
 #include <QTest>
@@ -57,7 +56,7 @@ QByteArray brief(const std::string& text)
 
 std::string listText(const mnsx::platform::ListBox& list, int row)
 {
-    return mnsx::platform::toAnsi(static_cast<QListWidget*>(list.widget())->item(row)->text());
+    return list.entry(row);
 }
 
 // Every button stands inside the 16-bit twips the window's geometry can hold.

@@ -4,6 +4,7 @@
 // command line, bash completion, and the bus starting the program for a link client.
 
 #include "childprocess.h"
+#include "closedrun.h"
 #include "converter.h"
 #include "stage.h"
 #include "tool.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -203,6 +205,8 @@ private slots:
     void launchersNameTheInstalledProgram();
 
     void runsThroughItsLinkWithItsCatalogue();
+    void keepsTheOptionsPerUser_data();
+    void keepsTheOptionsPerUser();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
     void qtOptionsReachQt_data();
@@ -412,6 +416,62 @@ void Install::runsThroughItsLinkWithItsCatalogue()
     QCOMPARE(requestItem(stage.bus(), QStringLiteral("ToAmt")), QStringLiteral("5280"));
     const Exit exit = converter.terminate();
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+}
+
+// Installed, the program keeps the options per user, also for a user who may write its
+// folder, as root may /usr/lib/mensurix and this test the tree it installed: closing it
+// writes the user's file and never an MNSX.INI beside the program. An MNSX.INI that an
+// administrator put there is every user's default until they have a file of their own.
+void Install::keepsTheOptionsPerUser_data()
+{
+    QTest::addColumn<QByteArray>("perUserBefore"); // empty: none
+    QTest::addColumn<QByteArray>("administrators");
+    QTest::addColumn<QByteArray>("perUserAfter");
+    const QByteArray defaults = "[Options]\nAutoRounding=0\nNeverRound=0\n";
+    const QByteArray neverRound = "[Options]\nAutoRounding=0\nNeverRound=-1\n";
+    QTest::newRow("a user with no options yet") << QByteArray() << QByteArray() << defaults;
+    QTest::newRow("the user's own options, read back")
+        << "; mine\n" + neverRound << QByteArray() << "; mine\n" + neverRound;
+    QTest::newRow("an administrator's default beside the program")
+        << QByteArray() << "; for everyone\n" + neverRound << neverRound;
+}
+
+void Install::keepsTheOptionsPerUser()
+{
+    QFETCH(QByteArray, perUserBefore);
+    QFETCH(QByteArray, administrators);
+    QFETCH(QByteArray, perUserAfter);
+    const QString folder = installed(QStringLiteral("lib/mensurix"));
+    QVERIFY2(QFileInfo(folder).isWritable(), "the test cannot write the tree it installed");
+    const QString beside = folder + QStringLiteral("/MNSX.INI");
+    QVERIFY(!QFile::exists(beside));
+    if (!administrators.isEmpty()) {
+        QFile file(beside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(administrators) > 0);
+    }
+    // The tree is shared by the whole test: the administrator's file goes again.
+    const auto removeBeside = qScopeGuard([&] {
+        if (!administrators.isEmpty())
+            QFile::remove(beside);
+    });
+    QTemporaryDir home;
+    const QString perUser = home.filePath(QStringLiteral(".config/mensurix/MNSX.INI"));
+    if (!perUserBefore.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(perUser).path()));
+        QFile file(perUser);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(perUserBefore) > 0);
+    }
+
+    const QString failed = runAndClose(program(), home.path());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(contents(perUser), perUserAfter);
+    QCOMPARE(contents(beside), administrators);
+    QStringList expected{QStringLiteral("MNSX.DAT"), QStringLiteral("mnsx50")};
+    if (!administrators.isEmpty())
+        expected.insert(1, QStringLiteral("MNSX.INI"));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
 }
 
 void Install::commandLineWithoutADisplay_data()

@@ -3,6 +3,7 @@
 // finding neither an error nor a warning in it.
 
 #include "childprocess.h"
+#include "closedrun.h"
 #include "tool.h"
 
 #include <QDir>
@@ -34,6 +35,7 @@ private slots:
     void installedUnderUsr_data();
     void installedUnderUsr();
     void launchersNameUsrBin();
+    void keepsTheOptionsPerUser();
     void lintianFindsNoErrorOrWarning();
 
 private:
@@ -155,6 +157,22 @@ void Package::launchersNameUsrBin()
                      QStringLiteral(
                          "/usr/share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service"))
                 .contains("\nExec='/usr/libexec/mnsx-search-provider'\n"));
+}
+
+// The package's /usr/lib/mensurix is an installed program's folder, wherever the tree
+// was unpacked: closed by its user (root here, who may write the folder), the program
+// writes the user's file and nothing into the package's tree, which purge could not
+// remove.
+void Package::keepsTheOptionsPerUser()
+{
+    QTemporaryDir home;
+    const QString failed = runAndClose(m_tree + QStringLiteral("/usr/bin/mnsx50"), home.path());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(contents(home.filePath(QStringLiteral(".config/mensurix/MNSX.INI"))),
+             QByteArray("[Options]\nAutoRounding=0\nNeverRound=0\n"));
+    QCOMPARE(QDir(m_tree + QStringLiteral("/usr/lib/mensurix"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("MNSX.DAT"), QStringLiteral("mnsx50")}));
 }
 
 void Package::lintianFindsNoErrorOrWarning()

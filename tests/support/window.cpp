@@ -5,7 +5,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QLocale>
 #include <QMenuBar>
 #include <QPushButton>
@@ -52,14 +52,14 @@ QLineEdit* amountEdit(MensurixForm& form)
     return qobject_cast<QLineEdit*>(form.view().FromAmt.widget());
 }
 
-QListWidget* fromList(MensurixForm& form)
+QListView* fromList(MensurixForm& form)
 {
-    return qobject_cast<QListWidget*>(form.view().From.widget());
+    return qobject_cast<QListView*>(form.view().From.widget());
 }
 
-QListWidget* tooList(MensurixForm& form)
+QListView* tooList(MensurixForm& form)
 {
-    return qobject_cast<QListWidget*>(form.view().Too.widget());
+    return qobject_cast<QListView*>(form.view().Too.widget());
 }
 
 QPushButton* categoryButton(MensurixForm& form, int index)
@@ -67,17 +67,40 @@ QPushButton* categoryButton(MensurixForm& form, int index)
     return form.view().CVButton[index].button();
 }
 
-QStringList listEntries(QListWidget* list)
+QStringList listEntries(QListView* list)
 {
     QStringList entries;
-    for (int row = 0; row < list->count(); ++row)
-        entries << list->item(row)->text();
+    for (int row = 0; row < entryCount(list); ++row)
+        entries << list->model()->index(row, 0).data().toString();
     return entries;
 }
 
-void clickListRow(QListWidget* list, int row)
+int entryCount(QListView* list)
 {
-    const QRect place = list->visualItemRect(list->item(row));
+    return list->model()->rowCount();
+}
+
+QList<int> selectedRows(QListView* list)
+{
+    QList<int> rows;
+    for (const QModelIndex& index : list->selectionModel()->selectedIndexes())
+        rows << index.row();
+    return rows;
+}
+
+int currentRow(QListView* list)
+{
+    return list->currentIndex().row();
+}
+
+QRect entryRect(QListView* list, int row)
+{
+    return list->visualRect(list->model()->index(row, 0));
+}
+
+void clickListRow(QListView* list, int row)
+{
+    const QRect place = entryRect(list, row);
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, place.center());
 }
 

@@ -15,7 +15,7 @@
 #include <string>
 
 class QLineEdit;
-class QListWidget;
+class QListView;
 class QPushButton;
 
 namespace mnsx::test {
@@ -33,14 +33,20 @@ std::unique_ptr<MensurixForm> startMainWindow(const AppFolder& folder);
 
 // The real widgets behind the window's controls.
 QLineEdit* amountEdit(MensurixForm& form);
-QListWidget* fromList(MensurixForm& form);
-QListWidget* tooList(MensurixForm& form);
+QListView* fromList(MensurixForm& form);
+QListView* tooList(MensurixForm& form);
 QPushButton* categoryButton(MensurixForm& form, int index);
-QStringList listEntries(QListWidget* list);
+QStringList listEntries(QListView* list);
+// How many entries a unit list holds, its selected rows (0-based), its current row
+// (-1 for none) and where an entry stands on its viewport.
+int entryCount(QListView* list);
+QList<int> selectedRows(QListView* list);
+int currentRow(QListView* list);
+QRect entryRect(QListView* list, int row);
 
 // Mouse clicks where the user would make them: on a row of a unit list, and on a
 // command of the main window's menu bar by its position (0 is Edit).
-void clickListRow(QListWidget* list, int row);
+void clickListRow(QListView* list, int row);
 void clickMenuBarCommand(MensurixForm& form, int position);
 
 // The program's texts here are ASCII; Qt Test prints QStrings.

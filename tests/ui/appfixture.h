@@ -22,10 +22,14 @@ using test::amountEdit;
 using test::categoryButton;
 using test::clickListRow;
 using test::clickMenuBarCommand;
+using test::currentRow;
+using test::entryCount;
+using test::entryRect;
 using test::fromList;
 using test::initApplication;
 using test::listEntries;
 using test::qs;
+using test::selectedRows;
 using test::startMainWindow;
 using test::tooList;
 

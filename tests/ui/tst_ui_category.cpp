@@ -8,7 +8,7 @@
 #include "app/windowview.h"
 
 #include <QApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -155,8 +155,8 @@ private slots:
         QCOMPARE(listEntries(tooList(*form)), units);
         QCOMPARE(c.From.listIndex(), fromRow);
         QCOMPARE(c.Too.listIndex(), tooRow);
-        QCOMPARE(fromList(*form)->selectedItems().size(), fromRow < 0 ? 0 : 1);
-        QCOMPARE(tooList(*form)->selectedItems().size(), tooRow < 0 ? 0 : 1);
+        QCOMPARE(selectedRows(fromList(*form)).size(), fromRow < 0 ? 0 : 1);
+        QCOMPARE(selectedRows(tooList(*form)).size(), tooRow < 0 ? 0 : 1);
         QCOMPARE(form->view().fromIndex(), 1);
         QCOMPARE(form->view().toIndex(), 2);
         QCOMPARE(qs(c.Category.caption()), QString::number(index));
@@ -250,9 +250,9 @@ private slots:
         auto form = startMainWindow(folder);
         QVERIFY(form);
         clickCategory(*form, 2);
-        QCOMPARE(fromList(*form)->count(), 150);
-        QCOMPARE(tooList(*form)->count(), 150);
-        QCOMPARE(fromList(*form)->item(149)->text(), QStringLiteral("Unit 150"));
+        QCOMPARE(entryCount(fromList(*form)), 150);
+        QCOMPARE(entryCount(tooList(*form)), 150);
+        QCOMPARE(listEntries(fromList(*form)).at(149), QStringLiteral("Unit 150"));
         QCOMPARE(qs(form->view().ToAmt.caption()), QStringLiteral("2"));
     }
 };

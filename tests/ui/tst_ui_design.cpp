@@ -10,7 +10,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QListView>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -201,10 +201,10 @@ private slots:
         QCOMPARE(amount->text(), QStringLiteral("1"));
         QVERIFY(amount->hasFrame());
         QVERIFY(amount->maxLength() >= 32767); // no length limit of its own
-        for (QListWidget* list : {fromList(form), tooList(form)}) {
-            QCOMPARE(list->count(), 0);
+        // Unsorted: the entries keep the order added, as the category tests show.
+        for (QListView* list : {fromList(form), tooList(form)}) {
+            QCOMPARE(entryCount(list), 0);
             QCOMPARE(list->selectionMode(), QAbstractItemView::SingleSelection);
-            QVERIFY(!list->isSortingEnabled());
         }
     }
 

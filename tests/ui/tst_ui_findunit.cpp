@@ -1,6 +1,7 @@
 // Edit > Find Unit: the finder over the main window, worked from the keyboard alone; a
 // unit taken there is selected as a click on its category's button and then on its list
-// entry would select it, link items and all.
+// entry would select it, link items and all. A unit of the category already selected
+// takes only the click on its list entry, so the other list keeps its unit.
 
 #include "appfixture.h"
 #include "windowtestcase.h"
@@ -92,6 +93,8 @@ private slots:
     void takesTheHighlightedUnit_data();
     void takesTheHighlightedUnit();
     void selectsAsClicksWould();
+    void keepsTheOtherUnitOfTheCurrentCategory_data();
+    void keepsTheOtherUnitOfTheCurrentCategory();
     void escapeChangesNothing();
     void enterWithNoMatchKeepsItOpen();
     void isAModalWindowOverTheMainOne();
@@ -161,9 +164,9 @@ void TestFindUnit::takesTheHighlightedUnit()
     QCOMPARE(form->view().category(), items[0].toInt());
     QCOMPARE(form->view().fromIndex(), items[2].toInt());
     QCOMPARE(form->view().toIndex(), items[3].toInt());
-    QCOMPARE(fromList(*form)->selectedItems().size(), 1);
-    QCOMPARE(fromList(*form)->currentRow(), form->view().fromIndex() - 1);
-    QCOMPARE(tooList(*form)->currentRow(), form->view().toIndex() - 1);
+    QCOMPARE(selectedRows(fromList(*form)).size(), 1);
+    QCOMPARE(currentRow(fromList(*form)), form->view().fromIndex() - 1);
+    QCOMPARE(currentRow(tooList(*form)), form->view().toIndex() - 1);
     // The keyboard goes on in the list the unit was put in.
     const bool asTarget = keys.back().modifiers.testFlag(Qt::ShiftModifier);
     QVERIFY(QTest::qWaitForWindowActive(form->view().form.window()));
@@ -207,6 +210,69 @@ void TestFindUnit::selectsAsClicksWould()
     QCOMPARE(log.textsOf("Category"), QStringList{"1"});
     QCOMPARE(log.textsOf("FromUnit"), (QStringList{"1", "4"}));
     QCOMPARE(qs(byClicks->view().ToAmt.caption()), QStringLiteral("8.33333333333333E-02"));
+}
+
+void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("firstAsTarget");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondAsTarget");
+    QTest::addColumn<QStringList>("secondWrites"); // item=text, every write of the second take
+
+    QTest::newRow("km/h Enter, then mph Shift+Enter")
+        << "km/h" << false << "mph" << true
+        << QStringList{"ToUnit=3", "FromLabel=Kilometre per hour [km/h]",
+                       "ToLabel=Mile per hour [mph]", "ToAmt=.621371192237334"};
+    QTest::newRow("mph Shift+Enter, then km/h Enter")
+        << "mph" << true << "km/h" << false
+        << QStringList{"FromUnit=2", "FromLabel=Kilometre per hour [km/h]",
+                       "ToLabel=Mile per hour [mph]", "ToAmt=.621371192237334"};
+}
+
+// The second unit is of the category the first one chose: only its list entry is
+// selected, and the unit the first take put in the other list stays.
+void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, firstAsTarget);
+    QFETCH(QString, second);
+    QFETCH(bool, secondAsTarget);
+    QFETCH(QStringList, secondWrites);
+
+    AppFolder folder(test::velocityCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    const auto take = [&](const QString& typed, bool asTarget) {
+        // Ctrl+F reaches the menu once the main window is active again.
+        if (!QTest::qWaitForWindowActive(form->view().form.window()))
+            return QStringList{QStringLiteral("the main window is not active")};
+        FinderSession session{
+            typed, {{Qt::Key_Return, asTarget ? Qt::ShiftModifier : Qt::NoModifier}}, {}, {}};
+        watch().expect([&](QWidget* modal) { session(modal); });
+        openFinder(*form);
+        return session.problems;
+    };
+    QStringList problems = take(first, firstAsTarget);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    QCOMPARE(form->view().category(), 2);
+
+    WriteLog log(*form);
+    problems = take(second, secondAsTarget);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    QCOMPARE(linkItems(*form), (QStringList{"2", "Velocity", "2", "3", "Kilometre per hour [km/h]",
+                                            "Mile per hour [mph]", ".621371192237334"}));
+    QStringList writes;
+    for (const Write& write : log.writes()) {
+        if (write.item != "FromAmt" && write.item != "SetAmt")
+            writes << qs(write.item) + u'=' + qs(write.text);
+    }
+    QCOMPARE(form->view().fromIndex(), 2);
+    QCOMPARE(form->view().toIndex(), 3);
+    QCOMPARE(currentRow(fromList(*form)), 1);
+    QCOMPARE(currentRow(tooList(*form)), 2);
+    // Nothing of the category is written again, and the result is not emptied first.
+    QCOMPARE(writes, secondWrites);
 }
 
 void TestFindUnit::escapeChangesNothing()

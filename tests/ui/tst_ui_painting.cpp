@@ -118,9 +118,8 @@ private slots:
         QVERIFY(drawn != rendered(*bare));
     }
 
-    // A category button draws each look from an image it keeps: in every look a button
-    // takes, twice over (made, then kept), the pixels of a stock push button with the
-    // same caption, font and size drawn by the style.
+    // A category button, in every look it takes and drawn twice over, leaves the pixels
+    // of a stock push button with the same caption, font and size drawn by the style.
     void categoryButtonAsAStockButtonDrawsIt_data()
     {
         QTest::addColumn<int>("index");
@@ -159,8 +158,8 @@ private slots:
         QCOMPARE(kept->font().bold(), index == 1);
     }
 
-    // A unit list's scroll bar keeps its looks as images too: at each position, twice
-    // over, the pixels of a stock scroll bar with the same range, steps and size.
+    // A unit list's scroll bar, at each position and drawn twice over, leaves the pixels
+    // of a stock scroll bar with the same range, steps and size.
     void unitListScrollBarAsAStockScrollBarDrawsIt_data()
     {
         QTest::addColumn<int>("position");
@@ -203,10 +202,9 @@ private slots:
         QCOMPARE(rendered(*kept), expected);
     }
 
-    // The window's labels keep their looks as images as well: in the window, before and
-    // after a category change and back, each visible label leaves three times over (drawn,
-    // made, then kept) the pixels that a stock label with the same text, settings and palette
-    // leaves in its place, over whatever lies beneath it.
+    // In the window, before and after a category change and back, each visible label
+    // leaves three times over the pixels that a stock label with the same text, settings
+    // and palette leaves in its place, over whatever lies beneath it.
     void labelsAsAStockLabelDrawsThem()
     {
         AppFolder folder(smallCatalogue());

@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QFocusEvent>
-#include <QListWidget>
+#include <QListView>
 #include <QMenu>
 #include <QPushButton>
 #include <QTest>
@@ -65,9 +65,12 @@ Probe makeProbe(Kind kind, QWidget& parent, QMenu& menu, int& calls)
         (*list)->addItem("Metre");
         (*list)->addItem("Foot");
         (*list)->clickHandler = [&calls] { ++calls; };
-        auto* widget = qobject_cast<QListWidget*>((*list)->widget());
+        auto* widget = qobject_cast<QListView*>((*list)->widget());
         return {[list] { list->reset(); },
-                [widget] { widget->setCurrentRow(widget->currentRow() == 1 ? 0 : 1); }};
+                [widget] {
+                    widget->setCurrentIndex(
+                        widget->model()->index(widget->currentIndex().row() == 1 ? 0 : 1, 0));
+                }};
     }
     case Kind::ButtonArrayClick: {
         auto buttons = std::make_shared<std::unique_ptr<platform::ButtonArray>>(

@@ -7,7 +7,7 @@
 
 #include "app/windowview.h"
 
-#include <QListWidget>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,7 +29,7 @@ void pokeLink(MensurixForm& form, const char* item, const std::string& text)
     found->poke(text);
 }
 
-QListWidget* list(MensurixForm& form, bool target)
+QListView* list(MensurixForm& form, bool target)
 {
     return target ? tooList(form) : fromList(form);
 }
@@ -116,7 +116,7 @@ private slots:
         pokeLink(*form, "Category", "8");
         pokeLink(*form, "FromUnit", "1");
         QCOMPARE(linkText(*form, "FromUnit"), QStringLiteral("1"));
-        QCOMPARE(fromList(*form)->selectedItems().size(), 0);
+        QCOMPARE(selectedRows(fromList(*form)).size(), 0);
         QCOMPARE(linkText(*form, "ToUnit"), QStringLiteral("0"));
     }
 
@@ -140,7 +140,7 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QListWidget* widget = list(*form, target);
+        QListView* widget = list(*form, target);
         clickListRow(widget, 2); // Centimetre
         const int row = 2;
         const auto c = form->view();
@@ -151,13 +151,13 @@ private slots:
         QCOMPARE(unit, QStringLiteral("3"));
 
         WriteLog log(*form);
-        const QRect place = widget->visualItemRect(widget->item(row));
+        const QRect place = entryRect(widget, row);
         if (gesture == "ctrl+click") {
             QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ControlModifier,
                               place.center());
         } else if (gesture == "ctrl+space") {
             widget->setFocus();
-            QCOMPARE(widget->currentRow(), row);
+            QCOMPARE(currentRow(widget), row);
             QTest::keyClick(widget, Qt::Key_Space, Qt::ControlModifier);
         } else {
             // Anything else that asks the view to drop its selection (an assistive
@@ -165,8 +165,7 @@ private slots:
             widget->clearSelection();
         }
 
-        QCOMPARE(widget->selectedItems().size(), 1);
-        QCOMPARE(widget->row(widget->selectedItems().first()), row);
+        QCOMPARE(selectedRows(widget), QList<int>{row});
         QCOMPARE((target ? c.Too : c.From).listIndex(), row);
         QCOMPARE(linkText(*form, target ? "ToUnit" : "FromUnit"), unit);
         QCOMPARE(qs(c.ToAmt.caption()), toAmt);
@@ -181,10 +180,10 @@ private slots:
         AppFolder folder(smallCatalogue());
         auto form = startMainWindow(folder);
         QVERIFY(form);
-        QListWidget* widget = tooList(*form);
-        const QRect place = widget->visualItemRect(widget->item(3));
+        QListView* widget = tooList(*form);
+        const QRect place = entryRect(widget, 3);
         QTest::mouseClick(widget->viewport(), Qt::LeftButton, Qt::ControlModifier, place.center());
-        QCOMPARE(widget->selectedItems().size(), 1);
+        QCOMPARE(selectedRows(widget).size(), 1);
         QCOMPARE(form->view().Too.listIndex(), 3);
         QCOMPARE(form->view().toIndex(), 4);
         QCOMPARE(linkText(*form, "ToUnit"), QStringLiteral("4"));
@@ -201,10 +200,10 @@ private slots:
         QVERIFY(form);
         clickListRow(fromList(*form), 3);
         QTest::mouseClick(categoryButton(*form, 8), Qt::LeftButton);
-        QCOMPARE(fromList(*form)->count(), 0);
-        QCOMPARE(fromList(*form)->selectedItems().size(), 0);
+        QCOMPARE(entryCount(fromList(*form)), 0);
+        QCOMPARE(selectedRows(fromList(*form)).size(), 0);
         QTest::mouseClick(categoryButton(*form, 3), Qt::LeftButton);
-        QCOMPARE(fromList(*form)->selectedItems().size(), 1);
+        QCOMPARE(selectedRows(fromList(*form)).size(), 1);
         QCOMPARE(form->view().From.listIndex(), 0);
         fromList(*form)->clearSelection();
         QCOMPARE(form->view().From.listIndex(), 0);

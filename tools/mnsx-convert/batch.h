@@ -17,6 +17,9 @@ enum ExitStatus : int {
     BadLines = 1, // batch mode: some line could not be converted; also usage errors
     CannotConvert = 2,
     NoCatalogue = 3,
+    // A read or a write failed (standard input, output or error); also when a closed
+    // standard stream cannot be replaced by /dev/null at start.
+    InputOutputError = 4,
 };
 
 // What one conversion reads besides its three texts.

@@ -6,6 +6,7 @@
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
 #include "mnsx/version.h"
+#include "process/standardstreams.h"
 #include "settings/options.h"
 #include "settings/programfiles.h"
 #include "unitresolver.h"
@@ -223,6 +224,8 @@ ExitStatus run(const Arguments& a)
 
 int main(int argc, char* argv[])
 {
+    if (!openClosedStandardStreams())
+        return InputOutputError;
     Arguments arguments;
     if (const auto done = parse(argc, argv, arguments))
         return *done;

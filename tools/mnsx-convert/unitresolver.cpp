@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <string>
 
 namespace mnsx::convertcli {
@@ -58,11 +59,10 @@ std::vector<std::string_view> wordsOf(std::string_view folded)
 // word of the name begun by a query word or abbreviated by one that ends with the word's
 // last letter, and each query word fitting a word so. "ft" fits "Foot" so, but neither
 // "Fathom" nor "Foot (US survey)"; "sq ft" fits "Square foot".
-bool fitsTightly(std::string_view query, std::string_view name)
+// The query comes as its folded words, split once for every candidate.
+bool fitsTightly(const std::vector<std::string_view>& queryWords, std::string_view name)
 {
-    const std::string foldedQuery = foldForSearch(query);
     const std::string foldedName = foldForSearch(name);
-    const std::vector<std::string_view> queryWords = wordsOf(foldedQuery);
     const std::vector<std::string_view> baseWords = wordsOf(foldedName);
     auto fits = [](std::string_view word, std::string_view nameWord) {
         return nameWord.starts_with(word) ||
@@ -98,6 +98,26 @@ std::size_t editDistance(std::string_view a, std::string_view b)
     return row[b.size()];
 }
 
+// Calls visit(unit, name) for every unit the lists can reach.
+template <class Visit> void forEachListedUnit(const Catalogue& catalogue, Visit visit)
+{
+    for (int c = 1; c <= std::min<int>(catalogue.categoryCount(), Catalogue::MaxCategories); ++c) {
+        for (int u = 1; u <= catalogue.listedUnitCount(c); ++u)
+            visit(UnitRef{c, u}, std::string_view(catalogue.unitName(u, c)));
+    }
+}
+
+// Calls visit with each folded form a unit is known by: its whole name, its base name
+// and its symbols.
+template <class Visit> void forEachForm(std::string_view name, Visit visit)
+{
+    visit(std::string_view(foldForSearch(name)));
+    if (const std::size_t open = unitSymbolsAt(name); open != std::string_view::npos)
+        visit(std::string_view(foldForSearch(name.substr(0, open))));
+    for (const std::string_view symbol : unitSymbols(name))
+        visit(std::string_view(foldForSearch(symbol)));
+}
+
 template <class Keep> std::vector<UnitRef> keepOnly(const std::vector<UnitRef>& units, Keep keep)
 {
     std::vector<UnitRef> kept;
@@ -125,6 +145,11 @@ bool parseUnitPosition(std::string_view text, UnitRef& unit)
 
 UnitResolver::UnitResolver(const Catalogue& catalogue) : m_catalogue(catalogue), m_index(catalogue)
 {
+    forEachListedUnit(catalogue, [&](UnitRef, std::string_view name) {
+        forEachForm(name, [&](std::string_view form) {
+            m_longestForm = std::max(m_longestForm, form.size());
+        });
+    });
 }
 
 std::vector<UnitRef> UnitResolver::plainest(const std::vector<UnitRef>& units) const
@@ -171,8 +196,10 @@ std::vector<UnitRef> UnitResolver::bestCandidates(std::string_view text) const
     } else if (best == UnitMatch::Base) {
         narrower = plainest(candidates);
     } else if (best == UnitMatch::WordPrefix || best == UnitMatch::Abbreviation) {
+        const std::string foldedText = foldForSearch(text);
+        const std::vector<std::string_view> words = wordsOf(foldedText);
         narrower = keepOnly(candidates, [&](const UnitRef& u) {
-            return fitsTightly(text, m_catalogue.unitName(u.position, u.category));
+            return fitsTightly(words, m_catalogue.unitName(u.position, u.category));
         });
     }
     return narrower.empty() ? candidates : narrower;
@@ -181,24 +208,24 @@ std::vector<UnitRef> UnitResolver::bestCandidates(std::string_view text) const
 std::vector<UnitRef> UnitResolver::closest(std::string_view text) const
 {
     const std::string folded = foldForSearch(text);
+    // A text more than twice as long as every name needs more edits to reach any name than
+    // that name has letters: none is near it, and measuring it against each would cost its
+    // length times the catalogue's. Such a text gets no suggestion, so that every line
+    // costs time linear in its length.
+    if (folded.size() > 2 * m_longestForm)
+        return {};
     struct Scored {
         std::size_t distance;
         UnitRef unit;
     };
     std::vector<Scored> scored;
-    for (int c = 1; c <= std::min<int>(m_catalogue.categoryCount(), Catalogue::MaxCategories);
-         ++c) {
-        for (int u = 1; u <= m_catalogue.listedUnitCount(c); ++u) {
-            const std::string_view name = m_catalogue.unitName(u, c);
-            std::size_t distance = editDistance(folded, foldForSearch(name));
-            if (const std::size_t open = unitSymbolsAt(name); open != std::string_view::npos)
-                distance =
-                    std::min(distance, editDistance(folded, foldForSearch(name.substr(0, open))));
-            for (const std::string_view symbol : unitSymbols(name))
-                distance = std::min(distance, editDistance(folded, foldForSearch(symbol)));
-            scored.push_back({distance, {c, u}});
-        }
-    }
+    forEachListedUnit(m_catalogue, [&](UnitRef unit, std::string_view name) {
+        std::size_t distance = std::numeric_limits<std::size_t>::max();
+        forEachForm(name, [&](std::string_view form) {
+            distance = std::min(distance, editDistance(folded, form));
+        });
+        scored.push_back({distance, unit});
+    });
     const std::size_t shown = std::min(ClosestShown, scored.size());
     std::partial_sort(scored.begin(), scored.begin() + static_cast<std::ptrdiff_t>(shown),
                       scored.end(),

@@ -41,11 +41,14 @@ private:
     // The plainest of units that tie (see plainness()), or all of them.
     std::vector<UnitRef> plainest(const std::vector<UnitRef>& units) const;
     std::vector<UnitRef> bestCandidates(std::string_view text) const;
+    // Up to three units nearest by edit distance; none for a text too long to be near any.
     std::vector<UnitRef> closest(std::string_view text) const;
     Resolution resolveCandidates(std::string_view text, std::vector<UnitRef> candidates) const;
 
     const Catalogue& m_catalogue;
     UnitIndex m_index;
+    // The longest folded name, base name or symbol: what bounds the suggestions' work.
+    std::size_t m_longestForm = 0;
 };
 
 // "3:12" -> {3, 12}; nothing for any other text.

@@ -11,6 +11,7 @@
 
 #include "catalogue/catalogue.h"
 #include "catalogue/catalogueloader.h"
+#include "process/standardstreams.h"
 
 #include <cstdio>
 #include <cstring>
@@ -160,6 +161,9 @@ int check(const std::string& path)
 
 int main(int argc, char** argv)
 {
+    if (!mnsx::openClosedStandardStreams()) {
+        return FileError;
+    }
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) {
         return usage("a command is needed");

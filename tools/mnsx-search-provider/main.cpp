@@ -8,6 +8,7 @@
 #include "dbusscope.h"
 #include "idletime.h"
 #include "mnsx/version.h"
+#include "process/standardstreams.h"
 
 #include <dbus/dbus.h>
 
@@ -89,14 +90,17 @@ int serve(DBusConnection* connection, std::chrono::seconds idle)
 
 int main(int argc, char* argv[])
 {
+    // Before the bus connection is made: it must never be taken for a standard stream.
+    if (!mnsx::openClosedStandardStreams())
+        return Failed;
     if (argc > 1) {
         if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
             printHelp();
-            return std::fflush(stdout) == 0 ? 0 : Failed;
+            return mnsx::outputWritten(stdout, "mnsx-search-provider") ? 0 : Failed;
         }
         if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
             std::puts("mnsx-search-provider " MNSX_VERSION);
-            return std::fflush(stdout) == 0 ? 0 : Failed;
+            return mnsx::outputWritten(stdout, "mnsx-search-provider") ? 0 : Failed;
         }
         std::fprintf(stderr,
                      "mnsx-search-provider: unexpected argument '%s'\n"
