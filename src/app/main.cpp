@@ -6,6 +6,7 @@
 #include "app/splashform.h"
 #include "app/startuptrace.h"
 #include "app/terminationsignals.h"
+#include "app/x11transport.h"
 #include "platform/classicstyle.h"
 #include "process/standardstreams.h"
 #include "settings/appfolder.h"
@@ -26,13 +27,7 @@ int main(int argc, char* argv[])
         return *status;
     startupTrace("process start");
     mnsx::installTerminationSignals();
-    // The window is small and repainted a few controls at a time. Sent over the X
-    // connection, such a repaint is done when it is written; through a shared memory
-    // segment the next paint has to wait for the server to let go of the segment, and
-    // setting the segment up costs start-up a round trip. Whoever sets the variable
-    // themselves keeps their choice.
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
-        qputenv("QT_XCB_NO_MITSHM", "1");
+    mnsx::chooseX11Transport();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("MNSX50"));
     QApplication::setApplicationDisplayName(QString());

@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QTest>
 
+#include <sys/stat.h>
+
 using namespace mnsx::converttest;
 using mnsx::uitest::AppFolder;
 
@@ -15,6 +17,7 @@ namespace {
 constexpr int BadLines = 1;
 constexpr int CannotConvert = 2;
 constexpr int NoCatalogue = 3;
+constexpr int InputOutputError = 4;
 } // namespace
 
 class TestConvert : public QObject {
@@ -36,6 +39,15 @@ private slots:
     void bracketedSymbolsAndQualifiers_data();
     void bracketedSymbolsAndQualifiers();
     void saysWhenThereIsNoCatalogue();
+    void refusesADataFileThatIsNoRegularFile_data();
+    void refusesADataFileThatIsNoRegularFile();
+    void batchRefusesEveryLineWithoutANumber_data();
+    void batchRefusesEveryLineWithoutANumber();
+    void aFailedWriteEndsWithStatus4_data();
+    void aFailedWriteEndsWithStatus4();
+    void aBatchStopsAtItsFirstFailedWrite();
+    void aFailedReadEndsWithStatus4_data();
+    void aFailedReadEndsWithStatus4();
     void listsAndSearches_data();
     void listsAndSearches();
     void usageErrors_data();
@@ -106,8 +118,6 @@ void TestConvert::convertsAsTheWindowShows_data()
     QTest::newRow("an empty amount converts as 0")
         << QStringList{none, "", "7:4", "7:1"} << QByteArray("-273.15\n");
     QTest::newRow("&H amounts") << QStringList{none, "&H10", "1:1", "1:1"} << QByteArray("16\n");
-    QTest::newRow("a source factor of 0 gives an empty result")
-        << QStringList{none, "1", "zero", "one"} << QByteArray("\n");
     QTest::newRow("a category of one unit")
         << QStringList{none, "3", "watt", "5:1"} << QByteArray("3\n");
 }
@@ -145,6 +155,13 @@ void TestConvert::refusesWhatItCannotConvert_data()
         << QStringList{"1", "9:1", "1:1"} << QStringList{"no unit 9:1"};
     QTest::newRow("a category with no unit")
         << QStringList{"1", "6:1", "1:1"} << QStringList{"no unit 6:1"};
+    // The window shows no number for these: a script must not take them for results.
+    QTest::newRow("a source factor of 0 gives no result")
+        << QStringList{"1", "zero", "one"}
+        << QStringList{"no result", "factor of Zero (8:1 Broken) reads as 0"};
+    QTest::newRow("a result beyond the range of a double")
+        << QStringList{"1e308", "mile", "angstrom"}
+        << QStringList{"the result is beyond the range of a double"};
 }
 
 void TestConvert::refusesWhatItCannotConvert()
@@ -320,6 +337,162 @@ void TestConvert::saysWhenThereIsNoCatalogue()
     run = runConvert({"--data", empty.filePath("broken.dat"), "1", "1:1", "1:2"}, {}, alone);
     QVERIFY2(run.finished && run.exitCode == NoCatalogue, qPrintable(run.describe()));
     QVERIFY2(run.err.contains("broken.dat"), run.err.constData());
+}
+
+void TestConvert::refusesADataFileThatIsNoRegularFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QByteArray>("said");
+    // Read as a stream, a FIFO waits for a writer for ever, and /dev/zero fills memory
+    // at gigabytes a second: only a regular file is a catalogue, as for the window.
+    QTest::newRow("a FIFO") << "fifo" << QByteArray("is not a regular file");
+    QTest::newRow("a link to /dev/zero") << "zero" << QByteArray("is not a regular file");
+    QTest::newRow("/dev/urandom") << "urandom" << QByteArray("is not a regular file");
+    QTest::newRow("a folder") << "folder" << QByteArray("is not a regular file");
+    QTest::newRow("a missing file, which is not created")
+        << "missing" << QByteArray("is missing: No such file or directory");
+}
+
+void TestConvert::refusesADataFileThatIsNoRegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QByteArray, said);
+    AppFolder folder;
+    QString path = folder.filePath(QStringLiteral("MNSX.DAT"));
+    if (kind == QLatin1String("fifo"))
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else if (kind == QLatin1String("zero"))
+        QVERIFY(QFile::link(QStringLiteral("/dev/zero"), path));
+    else if (kind == QLatin1String("urandom"))
+        path = QStringLiteral("/dev/urandom");
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir(folder.filePath({})).mkdir(QStringLiteral("MNSX.DAT")));
+    for (const QStringList& arguments :
+         {QStringList{"--list"}, QStringList{"1", "1:1", "1:1"}, QStringList{"-"}}) {
+        Streams streams;
+        streams.timeoutMs = 5000;
+        const Run run =
+            runConvert(QStringList{"--data", path} + arguments, {}, builtProgram(), streams);
+        QVERIFY2(run.finished && run.exitCode == NoCatalogue, qPrintable(run.describe()));
+        QCOMPARE(run.out, QByteArray());
+        QVERIFY2(
+            run.err.startsWith("mnsx-convert: The unit data file " + QFile::encodeName(path)) &&
+                run.err.contains(said),
+            qPrintable(run.describe()));
+    }
+    if (kind == QLatin1String("missing"))
+        QVERIFY(!QFile::exists(path));
+}
+
+void TestConvert::batchRefusesEveryLineWithoutANumber_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QByteArray>("said");
+    // Read as a blank, the NUL made "mi le" of "mi\0le", and that matched "Mile".
+    QTest::newRow("a NUL byte inside a unit")
+        << QByteArray("1 mi\0le ft", 10) << QByteArray("holds a NUL byte");
+    QTest::newRow("a NUL byte inside the amount")
+        << QByteArray("1\0002 mile ft", 12) << QByteArray("holds a NUL byte");
+    QTest::newRow("a NUL byte between the fields")
+        << QByteArray("1 mile\0ft", 10) << QByteArray("holds a NUL byte");
+    QTest::newRow("a source factor of 0")
+        << QByteArray("1 zero one") << QByteArray("no result: the factor of Zero");
+    QTest::newRow("a result beyond the range of a double")
+        << QByteArray("1e308 mile angstrom") << QByteArray("beyond the range of a double");
+}
+
+void TestConvert::batchRefusesEveryLineWithoutANumber()
+{
+    QFETCH(QByteArray, line);
+    QFETCH(QByteArray, said);
+    const Run run = runConvert(withData({"--no-rounding-options", "-"}), line + "\n1 mile ft\n");
+    QVERIFY2(run.finished && run.exitCode == BadLines, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray("\n5280\n"));
+    QVERIFY2(run.err.startsWith("mnsx-convert: line 1: ") && run.err.contains(said) &&
+                 !run.err.contains("line 2"),
+             qPrintable(run.describe()));
+}
+
+void TestConvert::aFailedWriteEndsWithStatus4_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::newRow("one conversion") << QStringList{"1", "mile", "ft"} << QByteArray();
+    QTest::newRow("a batch") << QStringList{"-"} << QByteArray("1 mile ft\n");
+    QTest::newRow("--list") << QStringList{"--list"} << QByteArray();
+    QTest::newRow("--list CATEGORY") << QStringList{"--list", "1"} << QByteArray();
+    QTest::newRow("--search") << QStringList{"--search", "ft"} << QByteArray();
+    QTest::newRow("--help") << QStringList{"--help"} << QByteArray();
+    QTest::newRow("--version") << QStringList{"--version"} << QByteArray();
+}
+
+void TestConvert::aFailedWriteEndsWithStatus4()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    AppFolder folder;
+    QByteArray inputPath;
+    if (!input.isEmpty()) {
+        folder.write(QStringLiteral("input.txt"), input);
+        inputPath = QFile::encodeName(folder.filePath(QStringLiteral("input.txt")));
+    }
+    for (const bool closed : {false, true}) {
+        Streams streams;
+        streams.inputPath = inputPath;
+        streams.outputPath = closed ? QByteArray() : QByteArray("/dev/full");
+        streams.closedOutput = closed;
+        const Run run = runConvert(withData(arguments), {}, builtProgram(), streams);
+        QVERIFY2(run.finished && run.exitCode == InputOutputError,
+                 qPrintable(QStringLiteral("closed %1: ").arg(closed) + run.describe()));
+        QVERIFY2(run.err.endsWith(closed ? "mnsx-convert: cannot write standard output: Bad file "
+                                           "descriptor\n"
+                                         : "mnsx-convert: cannot write standard output: No space "
+                                           "left on device\n"),
+                 qPrintable(run.describe()));
+    }
+}
+
+void TestConvert::aBatchStopsAtItsFirstFailedWrite()
+{
+    // The output fills its buffer many times over before the last line; a batch that
+    // went on converting after the first failed write would get to the last line, and
+    // say what is wrong with it.
+    AppFolder folder;
+    QByteArray input = QByteArray("1 mile ft\n").repeated(100000);
+    input += "1 nosuchunit ft\n";
+    folder.write(QStringLiteral("input.txt"), input);
+    Streams streams;
+    streams.inputPath = QFile::encodeName(folder.filePath(QStringLiteral("input.txt")));
+    streams.outputPath = "/dev/full";
+    const Run run = runConvert(withData({"-"}), {}, builtProgram(), streams);
+    QVERIFY2(run.finished && run.exitCode == InputOutputError, qPrintable(run.describe()));
+    QCOMPARE(run.err, QByteArray("mnsx-convert: cannot write standard output: No space left on "
+                                 "device\n"));
+}
+
+void TestConvert::aFailedReadEndsWithStatus4_data()
+{
+    QTest::addColumn<QByteArray>("inputPath");
+    QTest::addColumn<bool>("closed");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("standard input is a folder")
+        << QByteArray("/") << false << QByteArray("Is a directory");
+    QTest::newRow("standard input is closed")
+        << QByteArray() << true << QByteArray("Bad file descriptor");
+}
+
+void TestConvert::aFailedReadEndsWithStatus4()
+{
+    QFETCH(QByteArray, inputPath);
+    QFETCH(bool, closed);
+    QFETCH(QByteArray, reason);
+    Streams streams;
+    streams.inputPath = inputPath;
+    streams.closedInput = closed;
+    const Run run = runConvert(withData({"-"}), {}, builtProgram(), streams);
+    QVERIFY2(run.finished && run.exitCode == InputOutputError, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(run.err, "mnsx-convert: cannot read standard input: " + reason + "\n");
 }
 
 void TestConvert::listsAndSearches_data()

@@ -7,6 +7,7 @@
 
 #include "appfolder.h"
 #include "converter.h"
+#include "stage.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,6 +188,7 @@ void E2eUsers::optionsOfTwoUsers()
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     if (layout != "no home")
         environment.insert(QStringLiteral("HOME"), homeA);
+    addSanitizerOptions(environment);
     const QStringList asUserA{
         QStringLiteral("setpriv"),           QStringLiteral("--reuid=%1").arg(a),
         QStringLiteral("--regid=%1").arg(a), QStringLiteral("--clear-groups"),

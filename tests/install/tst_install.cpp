@@ -584,6 +584,9 @@ void Install::completion_data()
     QTest::newRow("data files for check")
         << "mnsx-dat" << QStringList{"mnsx-dat", "check", "fixture/"}
         << QStringList{"fixture/folder", "fixture/a.DAT", "fixture/b.dat"};
+    QTest::newRow("any file for check's exceptions")
+        << "mnsx-dat" << QStringList{"mnsx-dat", "check", "a.DAT", "fixture/"}
+        << QStringList{"fixture/a.DAT", "fixture/b.dat", "fixture/folder", "fixture/source.tsv"};
     QTest::newRow("any file for compile")
         << "mnsx-dat" << QStringList{"mnsx-dat", "compile", "fixture/"}
         << QStringList{"fixture/a.DAT", "fixture/b.dat", "fixture/folder", "fixture/source.tsv"};

@@ -265,8 +265,8 @@ void SearchProvider::shellResults_data()
     QTest::addColumn<QString>("clipboard");
     QTest::newRow("350F in C") << "['350F', 'in', 'C']"
                                << "7:2:1:350"
-                               << "176.6667 Celsius"
-                               << "350 Fahrenheit \u2014 Temp"
+                               << "176.6667 Celsius [\u00B0C]"
+                               << "350 Fahrenheit [\u00B0F] \u2014 Temp"
                                << "176.6667";
     QTest::newRow("70 kg in lb") << "['70', 'kg', 'in', 'lb']"
                                  << "4:1:3:70"
@@ -333,9 +333,9 @@ void SearchProvider::runnerMatches()
     const qsizetype temperature = said.indexOf(QStringLiteral("\"7:1:2:100\""));
     const qsizetype charge = said.indexOf(QStringLiteral("\"26:1:14:100\""));
     QVERIFY2(temperature > 0 && charge > temperature, qPrintable(said));
-    QVERIFY2(said.contains(QStringLiteral("\"212 Fahrenheit\"")), qPrintable(said));
+    QVERIFY2(said.contains(QStringLiteral("\"212 Fahrenheit [\u00B0F]\"")), qPrintable(said));
     QVERIFY2(said.contains(QStringLiteral("\"subtext\"")) &&
-                 said.contains(QStringLiteral("\"100 Celsius \u2014 Temp\"")),
+                 said.contains(QStringLiteral("\"100 Celsius [\u00B0C] \u2014 Temp\"")),
              qPrintable(said));
     const ToolResult actions =
         runTool(QStringLiteral("dbus-send"),

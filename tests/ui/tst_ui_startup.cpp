@@ -7,6 +7,7 @@
 #include "app/centring.h"
 #include "app/splashform.h"
 #include "app/windowview.h"
+#include "app/x11transport.h"
 #include "platform/fonts.h"
 
 #include <QApplication>
@@ -509,6 +510,43 @@ private slots:
         QCOMPARE(qs(c.ToAmt.caption()), toAmt);
         QCOMPARE(main->view().toIndex(), 2);
         QCOMPARE(amountEdit(*main)->selectedText(), QStringLiteral("1"));
+    }
+
+    // Shared memory on X is off unless the user chose; Qt takes any value of the
+    // variable, 0 too, as "off", so the program takes a 0 off the environment.
+    void sharedMemoryOnXAsTheUserChose_data()
+    {
+        QTest::addColumn<bool>("setBefore");
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<bool>("setAfter");
+        QTest::addColumn<QByteArray>("after");
+        QTest::newRow("not set: turned off") << false << QByteArray() << true << QByteArray("1");
+        QTest::newRow("0: turned back on") << true << QByteArray("0") << false << QByteArray();
+        QTest::newRow("1: kept off") << true << QByteArray("1") << true << QByteArray("1");
+        QTest::newRow("empty: kept as set") << true << QByteArray("") << true << QByteArray("");
+        QTest::newRow("00: kept as set") << true << QByteArray("00") << true << QByteArray("00");
+    }
+    void sharedMemoryOnXAsTheUserChose()
+    {
+        QFETCH(bool, setBefore);
+        QFETCH(QByteArray, before);
+        QFETCH(bool, setAfter);
+        QFETCH(QByteArray, after);
+        const bool hadIt = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+        const QByteArray had = qgetenv("QT_XCB_NO_MITSHM");
+        if (setBefore)
+            qputenv("QT_XCB_NO_MITSHM", before);
+        else
+            qunsetenv("QT_XCB_NO_MITSHM");
+        chooseX11Transport();
+        const bool isSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
+        const QByteArray value = qgetenv("QT_XCB_NO_MITSHM");
+        if (hadIt)
+            qputenv("QT_XCB_NO_MITSHM", had);
+        else
+            qunsetenv("QT_XCB_NO_MITSHM");
+        QCOMPARE(isSet, setAfter);
+        QCOMPARE(value, after);
     }
 };
 

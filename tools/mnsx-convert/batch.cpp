@@ -4,10 +4,10 @@
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
 #include "conversion/numberreader.h"
+#include "paircache.h"
+#include "process/standardstreams.h"
 
 #include <unistd.h>
-
-#include <unordered_map>
 
 namespace mnsx::convertcli {
 
@@ -38,12 +38,6 @@ std::string unitProblem(const Catalogue& catalogue, std::string_view typed,
         text += "; closest: " + describeUnits(catalogue, resolution.choices);
     return text;
 }
-
-struct ResolvedPair {
-    UnitRef from;
-    UnitRef to;
-    std::string error;
-};
 
 ResolvedPair resolvePair(const Session& session, std::string_view from, std::string_view to)
 {
@@ -94,7 +88,18 @@ Outcome convertPair(const Session& session, std::string_view amount, const Resol
     input.options = session.options;
     // The text depends only on this input; the held results only carry it.
     ConversionResults results;
-    outcome.text = windows1252ToUtf8(convert(input, results));
+    const std::string text = convert(input, results);
+    // The window shows these in the result's place; a script needs a number or a failure.
+    if (text.empty()) {
+        outcome.error = "no result: the factor of " + describeUnit(catalogue, pair.from) +
+                        " reads as 0, so nothing converts from it";
+        return outcome;
+    }
+    if (text == OutOfRangeText) {
+        outcome.error = "the result is beyond the range of a double";
+        return outcome;
+    }
+    outcome.text = windows1252ToUtf8(text);
     outcome.ok = true;
     return outcome;
 }
@@ -143,13 +148,13 @@ ExitStatus runBatch(const Session& session, std::FILE* in, std::FILE* out, std::
         static char buffer[1 << 16];
         std::setvbuf(out, buffer, _IOFBF, sizeof buffer);
     }
-    // Scripts repeat the same pairs: each is resolved once.
-    std::unordered_map<std::string, ResolvedPair> pairs;
+    PairCache pairs;
     ExitStatus status = Ok;
     char* line = nullptr;
     std::size_t capacity = 0;
     std::vector<std::string> fields;
-    for (long number = 1;; ++number) {
+    bool written = true;
+    for (long number = 1; written; ++number) {
         const ssize_t length = ::getline(&line, &capacity, in);
         if (length < 0)
             break;
@@ -160,15 +165,17 @@ ExitStatus runBatch(const Session& session, std::FILE* in, std::FILE* out, std::
             text.remove_suffix(1);
 
         Outcome outcome;
-        if (!splitFields(text, fields) || fields.size() != 3) {
+        if (text.find('\0') != std::string_view::npos) {
+            // No unit name or amount holds one; read as a blank, it would make a
+            // different conversion of the line.
+            outcome.error = "the line holds a NUL byte";
+        } else if (!splitFields(text, fields) || fields.size() != 3) {
             outcome.error = "expected AMOUNT FROM TO";
         } else {
-            std::string key = fields[1] + '\0' + fields[2];
-            auto found = pairs.find(key);
-            if (found == pairs.end())
-                found =
-                    pairs.emplace(std::move(key), resolvePair(session, fields[1], fields[2])).first;
-            outcome = convertPair(session, fields[0], found->second);
+            const ResolvedPair* pair = pairs.find(fields[1], fields[2]);
+            if (pair == nullptr)
+                pair = &pairs.add(fields[1], fields[2], resolvePair(session, fields[1], fields[2]));
+            outcome = convertPair(session, fields[0], *pair);
         }
         for (const std::string& warning : outcome.warnings)
             std::fprintf(err, "mnsx-convert: line %ld: warning: %s\n", number, warning.c_str());
@@ -178,12 +185,12 @@ ExitStatus runBatch(const Session& session, std::FILE* in, std::FILE* out, std::
         }
         std::fputs(outcome.text.c_str(), out);
         std::fputc('\n', out);
-        if (interactive)
-            std::fflush(out);
+        // Once a write has failed, every later line would be lost too: stop there.
+        written = std::ferror(out) == 0 && (!interactive || std::fflush(out) == 0);
     }
     std::free(line);
-    if (std::fflush(out) != 0)
-        return BadLines;
+    if (!outputWritten(out, "mnsx-convert") || inputFailed(in, "mnsx-convert"))
+        return InputOutputError;
     return status;
 }
 

@@ -12,11 +12,8 @@
 #include "unitresolver.h"
 #include "usage.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +37,12 @@ ExitStatus usageError(const std::string& reason)
     std::fprintf(stderr, "mnsx-convert: %s\n", reason.c_str());
     printSynopsis();
     return BadLines;
+}
+
+// What a run that printed its output ends with: status, unless the output was lost.
+ExitStatus printed(ExitStatus status)
+{
+    return outputWritten(stdout, "mnsx-convert") ? status : InputOutputError;
 }
 
 bool isOption(std::string_view arg)
@@ -67,10 +70,10 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
             optionsEnd = true;
         } else if (arg == "--help" || arg == "-h") {
             printHelp();
-            return Ok;
+            return printed(Ok);
         } else if (arg == "--version") {
             std::puts("mnsx-convert " MNSX_VERSION);
-            return Ok;
+            return printed(Ok);
         } else if (arg == "--never-round") {
             setOption(false, true);
         } else if (arg == "--auto-rounding") {
@@ -117,37 +120,13 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
     return std::nullopt;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        error = "read error";
-    return !failed;
-}
-
 std::optional<ExitStatus> readDataFile(const std::string& path, Catalogue& catalogue)
 {
-    std::string bytes;
-    std::string error;
-    if (!readWholeFile(path, bytes, error)) {
-        std::fprintf(stderr, "mnsx-convert: cannot read the catalogue %s: %s\n", path.c_str(),
-                     error.c_str());
-        return NoCatalogue;
-    }
-    // No buttons to place: the tables are read by exactly the window's rules.
-    const LoadStatus status = readCatalogue(std::as_bytes(std::span(bytes)), catalogue, {}, path);
+    // The window's own loading, with no buttons to place: only a regular file, read no
+    // further than the records it declares. A missing file is reported, never created.
+    const LoadStatus status = loadCatalogue(path, catalogue, {}, MissingFile::Refuse);
     if (!status.ok) {
-        std::fprintf(stderr, "mnsx-convert: %s\n", windows1252ToUtf8(status.message).c_str());
+        std::fprintf(stderr, "mnsx-convert: %s\n", status.message.c_str());
         return NoCatalogue;
     }
     return std::nullopt;
@@ -175,7 +154,7 @@ ExitStatus run(const Arguments& a)
     if (a.list) {
         if (a.values.empty()) {
             listCategories(catalogue, stdout);
-            return Ok;
+            return printed(Ok);
         }
         std::vector<int> candidates;
         const int category = findCategory(catalogue, utf8ToWindows1252(a.values[0]), candidates);
@@ -189,13 +168,13 @@ ExitStatus run(const Arguments& a)
             return CannotConvert;
         }
         listUnits(catalogue, category, stdout);
-        return Ok;
+        return printed(Ok);
     }
 
     const UnitResolver resolver(catalogue);
     if (a.search) {
         listHits(catalogue, resolver.index().search(utf8ToWindows1252(a.values[0])), stdout);
-        return Ok;
+        return printed(Ok);
     }
 
     RoundingOptions options;
@@ -217,7 +196,7 @@ ExitStatus run(const Arguments& a)
     }
     std::fputs(outcome.text.c_str(), stdout);
     std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? Ok : BadLines;
+    return printed(Ok);
 }
 
 } // namespace

@@ -38,20 +38,6 @@ bool isTemperatureName(std::string_view name)
     return lowerWithoutAccessKeys(name).find("temp") != std::string::npos;
 }
 
-std::vector<std::string_view> splitTabs(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-        if (tab == std::string_view::npos) {
-            return fields;
-        }
-        start = tab + 1;
-    }
-}
-
 std::size_t skipDigits(std::string_view text, std::size_t pos)
 {
     while (pos < text.size() && std::isdigit(static_cast<unsigned char>(text[pos]))) {
@@ -333,19 +319,8 @@ bool SourceReport::hasErrors() const
 SourceReport readSource(std::string_view text, Catalogue& catalogue)
 {
     SourceReader reader(catalogue);
-    int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        ++number;
-        reader.readLine(number,
-                        text.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                         : end - start));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
+    forEachLine(text,
+                [&reader](int number, std::string_view line) { reader.readLine(number, line); });
     reader.finish();
     return reader.takeReport();
 }
