@@ -443,16 +443,17 @@ QueryOutcome QueryReader::read(std::string_view query) const
     }
 
     // Every shape the tokens can take.
-    // A number begins the next part of the amount, or, read as a word, belongs to a
-    // unit's name ("Point (desktop, 1/72 in)").
-    auto parts = [&](std::size_t from, std::size_t to, bool numbersAsWords, Shape& shape) {
+    // A number begins the next part of the amount; or, with every token read as a word,
+    // it belongs to a unit's name ("Point (desktop, 1/72 in)", "(water = 1 g/cm³)").
+    auto parts = [&](std::size_t from, std::size_t to, bool literal, Shape& shape) {
         std::vector<std::string_view> words;
         std::string amount = outcome.amount;
         for (std::size_t i = from; i < to; ++i) {
             const Token& token = tokens[i];
-            if (token.kind == Token::Kind::Separator)
+            // A unit's name begins with a word.
+            if (token.kind == Token::Kind::Separator && (!literal || words.empty()))
                 return false;
-            if (token.kind == Token::Kind::Number && !numbersAsWords) {
+            if (token.kind == Token::Kind::Number && !literal) {
                 if (words.empty())
                     return false;
                 shape.amounts.push_back(amount);
@@ -471,8 +472,8 @@ QueryOutcome QueryReader::read(std::string_view query) const
         shape.sources.push_back(joined(words));
         return true;
     };
-    const bool anyNumber = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
-        return token.kind == Token::Kind::Number;
+    const bool anyLiteral = std::any_of(tokens.begin(), tokens.end(), [](const Token& token) {
+        return token.kind != Token::Kind::Word;
     });
     std::vector<Shape> shapes;
     for (std::size_t s = 0; s < tokens.size(); ++s) {
@@ -480,17 +481,16 @@ QueryOutcome QueryReader::read(std::string_view query) const
         if (separator.kind == Token::Kind::Number ||
             (separator.kind == Token::Kind::Word && !isSeparatorWord(separator.text)))
             continue;
+        // The target is one unit: all that follows, as words.
         std::vector<std::string_view> target;
-        bool noSeparator = true;
-        for (std::size_t i = s + 1; i < tokens.size(); ++i) {
-            noSeparator = noSeparator && tokens[i].kind != Token::Kind::Separator;
+        for (std::size_t i = s + 1; i < tokens.size(); ++i)
             target.push_back(tokens[i].text);
-        }
-        if (!noSeparator || target.size() > MostPhraseWords)
+        if (target.size() > MostPhraseWords ||
+            (!target.empty() && tokens[s + 1].kind != Token::Kind::Word))
             continue;
-        for (const bool numbersAsWords : {false, true}) {
+        for (const bool literal : {false, true}) {
             Shape shape;
-            if ((numbersAsWords && !anyNumber) || !parts(0, s, numbersAsWords, shape))
+            if ((literal && !anyLiteral) || !parts(0, s, literal, shape))
                 continue;
             if (!target.empty())
                 shape.target = joined(target);

@@ -277,10 +277,24 @@ UnitWordReader::UnitWordReader(const Catalogue& catalogue)
     : m_catalogue(catalogue), m_index(catalogue)
 {
     const int categories = std::min<int>(catalogue.categoryCount(), Catalogue::MaxCategories);
+    // A catalogue that writes symbols in brackets uses parentheses for qualifiers alone:
+    // "Cup (imperial)" is a qualified cup, and "imperial" no symbol.
+    bool bracketed = false;
+    for (int c = 1; c <= categories && !bracketed; ++c) {
+        for (int u = 1; u <= catalogue.listedUnitCount(c) && !bracketed; ++u) {
+            const std::string& name = catalogue.unitName(u, c);
+            const std::size_t open = unitSymbolsAt(name);
+            bracketed = open != std::string_view::npos && name[open] == '[';
+        }
+    }
     for (int c = 1; c <= categories; ++c) {
         for (int u = 1; u <= catalogue.listedUnitCount(c); ++u) {
             const std::string& name = catalogue.unitName(u, c);
-            const auto plainness = static_cast<std::uint8_t>(unitPlainness(name));
+            std::size_t open = unitSymbolsAt(name);
+            if (bracketed && open != std::string_view::npos && name[open] == '(')
+                open = std::string_view::npos;
+            const auto plainness = static_cast<std::uint8_t>(
+                open == std::string_view::npos && bracketed ? 2 : unitPlainness(name));
             auto add = [&](std::string key, bool symbol, std::string_view written) {
                 Key entry{static_cast<std::int16_t>(c),
                           static_cast<std::int16_t>(u),
@@ -299,7 +313,7 @@ UnitWordReader::UnitWordReader(const Catalogue& catalogue)
                     keys.push_back(entry);
             };
             add(foldForSearch(name), false, {});
-            if (const std::size_t open = unitSymbolsAt(name); open != std::string_view::npos) {
+            if (open != std::string_view::npos) {
                 add(foldForSearch(name.substr(0, open)), false, {});
                 for (const std::string_view symbol : unitSymbols(name)) {
                     // Symbols made only of signs ("°", "'") fold to nothing: they are

@@ -85,7 +85,13 @@ void TestQueryReaderCatalogue::everyUniqueSymbolToEveryOther()
     std::map<std::string, std::vector<UnitRef>> owners;
     for (int category = 1; category <= c.categoryCount(); ++category) {
         for (int u = 1; u <= c.listedUnitCount(category); ++u) {
-            for (const std::string_view symbol : unitSymbols(c.unitName(u, category)))
+            // The standard catalogue writes symbols in brackets; its parentheses hold
+            // qualifiers ("Specific gravity (water = 1 g/cm³)").
+            const std::string& name = c.unitName(u, category);
+            const std::size_t at = unitSymbolsAt(name);
+            if (at == std::string::npos || name[at] != '[')
+                continue;
+            for (const std::string_view symbol : unitSymbols(name))
                 owners[std::string(symbol)].push_back({category, u});
         }
     }

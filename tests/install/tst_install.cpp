@@ -261,6 +261,14 @@ void Install::installedTree_data()
     QTest::newRow("mnsx-link(1)") << "share/man/man1/mnsx-link.1.gz" << false;
     QTest::newRow("mnsx-dat(1)") << "share/man/man1/mnsx-dat.1.gz" << false;
     QTest::newRow("mnsx-convert(1)") << "share/man/man1/mnsx-convert.1.gz" << false;
+    QTest::newRow("desktop search service") << "libexec/mnsx-search-provider" << true;
+    QTest::newRow("its GNOME Shell entry")
+        << "share/gnome-shell/search-providers/org.mensurix.MNSX50.search-provider.ini" << false;
+    QTest::newRow("its KRunner entry")
+        << "share/krunner/dbusplugins/org.mensurix.MNSX50.desktop" << false;
+    QTest::newRow("its service file")
+        << "share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service" << false;
+    QTest::newRow("mnsx-search-provider(1)") << "share/man/man1/mnsx-search-provider.1.gz" << false;
     QTest::newRow("mnsx-link completion") << "share/bash-completion/completions/mnsx-link" << false;
     QTest::newRow("mnsx-dat completion") << "share/bash-completion/completions/mnsx-dat" << false;
     QTest::newRow("mnsx-convert completion")
@@ -340,6 +348,8 @@ void Install::validators_data()
     QTest::newRow("mnsx-link(1)") << "man" << man << "share/man/man1/mnsx-link.1.gz";
     QTest::newRow("mnsx-dat(1)") << "man" << man << "share/man/man1/mnsx-dat.1.gz";
     QTest::newRow("mnsx-convert(1)") << "man" << man << "share/man/man1/mnsx-convert.1.gz";
+    QTest::newRow("mnsx-search-provider(1)")
+        << "man" << man << "share/man/man1/mnsx-search-provider.1.gz";
 }
 
 void Install::validators()

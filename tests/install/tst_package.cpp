@@ -130,7 +130,11 @@ void Package::installedUnderUsr_data()
           "usr/share/metainfo/org.mensurix.MNSX50.metainfo.xml",
           "usr/share/icons/hicolor/48x48/apps/org.mensurix.MNSX50.png",
           "usr/share/man/man1/mnsx50.1.gz", "usr/share/bash-completion/completions/mnsx-link",
-          "usr/share/doc/mensurix/copyright"})
+          "usr/share/doc/mensurix/copyright", "usr/libexec/mnsx-search-provider",
+          "usr/share/gnome-shell/search-providers/org.mensurix.MNSX50.search-provider.ini",
+          "usr/share/krunner/dbusplugins/org.mensurix.MNSX50.desktop",
+          "usr/share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service",
+          "usr/share/man/man1/mnsx-search-provider.1.gz"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 
@@ -149,6 +153,10 @@ void Package::launchersNameUsrBin()
     QVERIFY(
         contents(m_tree + QStringLiteral("/usr/share/dbus-1/services/org.mensurix.MNSX50.service"))
             .contains("\nExec='/usr/bin/mnsx50'\n"));
+    QVERIFY(contents(m_tree +
+                     QStringLiteral(
+                         "/usr/share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service"))
+                .contains("\nExec='/usr/libexec/mnsx-search-provider'\n"));
 }
 
 // The package's /usr/lib/mensurix is an installed program's folder, wherever the tree

@@ -7,8 +7,8 @@
 #include "catalogueview.h"
 #include "mnsx/version.h"
 #include "process/standardstreams.h"
-#include "programfiles.h"
 #include "settings/options.h"
+#include "settings/programfiles.h"
 #include "unitresolver.h"
 #include "usage.h"
 
