@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mnsx::test;
 using mnsx::Catalogue;
@@ -29,11 +30,13 @@ struct ToolRun {
     QByteArray err;
 };
 
-// With outputFile, standard output goes there instead of a pipe.
+// With outputFile, standard output goes there instead of a pipe; "-" closes it.
 ToolRun runTool(const QStringList& args, const QString& outputFile = {})
 {
     QProcess process;
-    if (!outputFile.isEmpty())
+    if (outputFile == QLatin1String("-"))
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    else if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
     process.start(toolPath(), args);
     ToolRun run;
@@ -396,6 +399,10 @@ void TestMnsxDat::failedReadsAndWritesEndWithStatus3_data()
     QTest::newRow("dump to a full disk") << QStringList{"dump", standard} << "/dev/full" << full;
     QTest::newRow("check to a full disk") << QStringList{"check", standard} << "/dev/full" << full;
     QTest::newRow("--help to a full disk") << QStringList{"--help"} << "/dev/full" << full;
+    // The data file must not take the closed stream's place.
+    QTest::newRow("dump with standard output closed")
+        << QStringList{"dump", standard} << "-"
+        << QByteArray("mnsx-dat: cannot write standard output: Bad file descriptor");
 }
 
 void TestMnsxDat::failedReadsAndWritesEndWithStatus3()
