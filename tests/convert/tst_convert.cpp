@@ -3,13 +3,14 @@
 
 #include "appfixture.h"
 #include "convertrun.h"
+#include "support/appfolder.h"
 
 #include <QDir>
 #include <QLocale>
 #include <QTest>
 
 using namespace mnsx::converttest;
-using mnsx::uitest::AppFolder;
+using mnsx::test::AppFolder;
 
 namespace {
 constexpr int BadLines = 1;

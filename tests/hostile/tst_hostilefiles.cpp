@@ -10,7 +10,10 @@
 #include "hostilefixture.h"
 #include "platform/menuitem.h"
 #include "settings/settingslocation.h"
+#include "support/appfolder.h"
 #include "support/bytes.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,9 +33,9 @@
 #include <unistd.h>
 
 using mnsx::MensurixForm;
-using mnsx::hostile::AppFolder;
-using mnsx::hostile::ModalWatch;
+using mnsx::test::AppFolder;
 using mnsx::test::bytes;
+using mnsx::test::ModalWatch;
 
 namespace {
 
@@ -211,7 +214,7 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
     const ModalWatch watch;
     std::string error;
     {
-        auto window = mnsx::hostile::openWindow(folder, error);
+        auto window = mnsx::test::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
         QVERIFY(window->view().MAutoRounding.isChecked()); // from the folder's own file
         QVERIFY(!window->view().MNeverRound.isChecked());
@@ -226,7 +229,7 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
 
     // The second start reads the user's file back, and the next close writes it again.
     {
-        auto window = mnsx::hostile::openWindow(folder, error);
+        auto window = mnsx::test::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
         QVERIFY(!window->view().MAutoRounding.isChecked());
         QVERIFY(window->view().MNeverRound.isChecked());
@@ -384,7 +387,7 @@ void HostileFiles::settingsFileKinds()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     QCOMPARE(window->view().MAutoRounding.isChecked(), autoRounding);
     QVERIFY(!window->view().MNeverRound.isChecked());
@@ -449,7 +452,7 @@ void HostileFiles::settingsFile()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     const auto menus = window->view();
     QCOMPARE(menus.MAutoRounding.isChecked(), autoRounding);
@@ -476,7 +479,7 @@ void HostileFiles::settingsDirectory()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     QVERIFY(!window->view().MAutoRounding.isChecked());
     QVERIFY(!window->view().MNeverRound.isChecked());
