@@ -4,6 +4,8 @@
 
 #include "appfixture.h"
 #include "convertrun.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 
 #include "app/windowview.h"
 #include "catalogue/windows1252.h"
@@ -65,7 +67,7 @@ class TestConvertWindow : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { uitest::initApplication(); }
+    void initTestCase() { test::initApplication(); }
     void printsWhatTheWindowShows();
 };
 
@@ -74,9 +76,9 @@ void TestConvertWindow::printsWhatTheWindowShows()
     // The standard catalogue: real factors of every size, and the Temperature formulas.
     QFile standard(QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT"));
     QVERIFY2(standard.open(QIODevice::ReadOnly), qPrintable(standard.fileName()));
-    uitest::AppFolder folder;
+    test::AppFolder folder;
     folder.write(QStringLiteral("MNSX.DAT"), standard.readAll());
-    const auto form = uitest::startMainWindow(folder);
+    const auto form = test::startMainWindow(folder);
     QVERIFY(form);
     const Catalogue& catalogue = form->view().catalogue();
     QVERIFY(catalogue.categoryCount() >= 7);
@@ -105,7 +107,7 @@ void TestConvertWindow::printsWhatTheWindowShows()
     const auto controls = form->view();
     std::vector<QByteArray> shown;
     for (const Case& c : cases) {
-        uitest::categoryButton(*form, c.category)->click();
+        test::categoryButton(*form, c.category)->click();
         QVERIFY(form->act().selectUnit(false, c.from - 1));
         QVERIFY(form->act().selectUnit(true, c.to - 1));
         form->act().setRoundingOptions(c.options);

@@ -4,6 +4,8 @@
 // takes only the click on its list entry, so the other list keeps its unit.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 #include "writelog.h"
 
@@ -21,6 +23,7 @@
 #include <QWindow>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {
