@@ -67,7 +67,7 @@ struct ProgramRun {
 
 // With outputFile, standard output goes there instead of a pipe; "-" closes it.
 inline ProgramRun runProgram(const QString& program, const QStringList& args,
-                             const QString& outputFile = {})
+                             const QString& outputFile = {}, int timeoutMs = 30000)
 {
     QProcess process;
     if (outputFile == QLatin1String("-"))
@@ -76,7 +76,7 @@ inline ProgramRun runProgram(const QString& program, const QStringList& args,
         process.setStandardOutputFile(outputFile);
     process.start(program, args);
     ProgramRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
         run.err = program.toUtf8() + " did not finish normally";
         return run;
     }

@@ -26,9 +26,9 @@ QString fixture(const QString& name)
 using ToolRun = ProgramRun;
 
 // With outputFile, standard output goes there instead of a pipe; "-" closes it.
-ToolRun runTool(const QStringList& args, const QString& outputFile = {})
+ToolRun runTool(const QStringList& args, const QString& outputFile = {}, int timeoutMs = 30000)
 {
-    return runProgram(toolPath(), args, outputFile);
+    return runProgram(toolPath(), args, outputFile, timeoutMs);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -485,7 +485,8 @@ void TestMnsxDat::failedReadsAndWritesEndWithStatus3()
     QFETCH(QStringList, args);
     QFETCH(QString, outputFile);
     QFETCH(QByteArray, said);
-    const ToolRun run = runTool(args, outputFile);
+    // Short: a tool that reads /dev/zero as a stream fills memory at gigabytes a second.
+    const ToolRun run = runTool(args, outputFile, 5000);
     QCOMPARE(run.exitCode, 3);
     QVERIFY2(run.err.contains(said), run.err.constData());
 }
