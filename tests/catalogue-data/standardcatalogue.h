@@ -7,7 +7,9 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <span>
@@ -52,6 +54,32 @@ inline std::unique_ptr<Catalogue> loadStandardCatalogue()
 {
     const QByteArray bytes = readAll(standardDatPath());
     return bytes.isEmpty() ? nullptr : loadCatalogueBytes(bytes);
+}
+
+// One run of a built program, with what it wrote and its exit status.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// With outputFile, standard output goes there instead of a pipe.
+inline ProgramRun runProgram(const QString& program, const QStringList& args,
+                             const QString& outputFile = {})
+{
+    QProcess process;
+    if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(program, args);
+    ProgramRun run;
+    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = program.toUtf8() + " did not finish normally";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 // Catalogue texts are Windows-1252; the sources and the test's messages are UTF-8.

@@ -396,7 +396,7 @@ void TestCatalogueContent::spotConversions_data()
     row("1 watt in food kilocalories a day", "Power", "Watt [W]",
         "Kilocalorie (food) per day [kcal/d]", "1", "20.6500956022945");
     row("specific gravity 1.2 in kilograms per cubic metre", "Density",
-        "Specific gravity (water = 1 g/cm\u00B3)", "Kilogram per cubic metre [kg/m\u00B3]", "1.2",
+        "Specific gravity [SG]", "Kilogram per cubic metre [kg/m\u00B3]", "1.2",
         "1200");
     row("1 standard gravity in metres per second squared", "Acceleration",
         "Standard gravity (g-force) [gn]", "Metre per second squared [m/s\u00B2]", "1", "9.80665");

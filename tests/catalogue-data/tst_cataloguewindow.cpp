@@ -55,6 +55,9 @@ private slots:
     void unitNamesFitTheirLabels();
     void lookedForUnitsOnTheFirstScreen_data();
     void lookedForUnitsOnTheFirstScreen();
+    void accessKeysOfTheCategories_data();
+    void accessKeysOfTheCategories();
+    void sharedAccessKeyMovesTheFocus();
     void temperatureWithFewerScales_data();
     void temperatureWithFewerScales();
 
@@ -192,7 +195,7 @@ void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen_data()
     QTest::newRow("Density: specific gravity")
         << 16
         << QStringList{"Gram per cubic centimetre [g/cm\u00B3]",
-                       "Specific gravity (water = 1 g/cm\u00B3)"};
+                       "Specific gravity [SG]"};
     QTest::newRow("Electric Potential: the common prefixes")
         << 30
         << QStringList{"Volt [V]", "Millivolt [mV]", "Kilovolt [kV]", "Microvolt [\u00B5V]",
@@ -224,6 +227,56 @@ void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen()
                                 .arg(row + 1)
                                 .arg(screen.height())));
     }
+}
+
+// Alt with a category's own letter clicks its button with the Edit menu closed (&Copy
+// and &Paste take C and P only while it is open); the focus stays where it was.
+void TestCatalogueWindow::accessKeysOfTheCategories_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("category");
+    QTest::newRow("Alt+P: Electric Potential") << int(Qt::Key_P) << 30;
+    QTest::newRow("Alt+Y: Velocity") << int(Qt::Key_Y) << 17;
+    QTest::newRow("Alt+X: Flux Density") << int(Qt::Key_X) << 29;
+    QTest::newRow("Alt+H: Weight") << int(Qt::Key_H) << 4;
+}
+
+void TestCatalogueWindow::accessKeysOfTheCategories()
+{
+    QFETCH(int, key);
+    QFETCH(int, category);
+    AppFolder folder;
+    QVERIFY(folder.write(QStringLiteral("MNSX.DAT"), readAll(standardDatPath())));
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(form->view().category(), category);
+    QCOMPARE(QApplication::focusWidget(), focus);
+}
+
+// The letter that Concentration and Dyn. Viscosity share moves the focus from one of the
+// two buttons to the other with each press, and clicks neither.
+void TestCatalogueWindow::sharedAccessKeyMovesTheFocus()
+{
+    AppFolder folder;
+    QVERIFY(folder.write(QStringLiteral("MNSX.DAT"), readAll(standardDatPath())));
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QStringList focused;
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(150); // a click that a press started would land by now
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY2(button,
+                 qPrintable(QStringLiteral("press %1 left the focus on no button").arg(press)));
+        focused << button->text();
+    }
+    const QStringList sharing{"&Concentration", "Dyn. Vis&cosity"};
+    QVERIFY2(sharing.contains(focused[0]) && sharing.contains(focused[1]) &&
+                 focused[0] != focused[1] && focused[2] == focused[0],
+             qPrintable(focused.join(", ")));
+    QCOMPARE(form->view().category(), 1);
 }
 
 // A data file whose Temperature holds fewer than the four formula scales: a selected

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -23,28 +22,12 @@ QString fixture(const QString& name)
     return QStringLiteral(MNSX_DATA_FIXTURES) + u'/' + name;
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = ProgramRun;
 
 // With outputFile, standard output goes there instead of a pipe.
 ToolRun runTool(const QStringList& args, const QString& outputFile = {})
 {
-    QProcess process;
-    if (!outputFile.isEmpty())
-        process.setStandardOutputFile(outputFile);
-    process.start(toolPath(), args);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "mnsx-dat did not finish normally";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProgram(toolPath(), args, outputFile);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)

@@ -89,23 +89,7 @@ SourceReport readExceptions(std::string_view text, SharingExceptions& exceptions
     auto error = [&report](int line, std::string message) {
         report.messages.push_back({line, true, std::move(message)});
     };
-    bool headerSeen = false;
-    forEachLine(text, [&](int number, std::string_view line) {
-        if (line.find('\r') != std::string_view::npos) {
-            error(number, "carriage return in the line: lines end with a line feed alone");
-            return;
-        }
-        if (line.empty() || line.front() == '#') {
-            return;
-        }
-        if (!headerSeen) {
-            headerSeen = true;
-            if (line != ExceptionsHeader) {
-                error(number, "expected the header line \"kind<TAB>names<TAB>reason\"");
-            }
-            return;
-        }
-        const std::vector<std::string_view> fields = splitTabs(line);
+    auto read = [&](int number, const std::vector<std::string_view>& fields) {
         const bool symbol = fields.front() == SymbolKind;
         if (!symbol && fields.front() != FactorKind) {
             error(number, "unknown kind \"" + std::string(fields.front()) +
@@ -145,8 +129,8 @@ SourceReport readExceptions(std::string_view text, SharingExceptions& exceptions
         } else {
             exceptions.factors.push_back({number, std::move(bytes.front()), std::move(names)});
         }
-    });
-    if (!headerSeen) {
+    };
+    if (!readTable(text, ExceptionsHeader, report, read)) {
         error(0, "the exceptions file is empty: it needs at least the header line "
                  "\"kind<TAB>names<TAB>reason\"");
     }

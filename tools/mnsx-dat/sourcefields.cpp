@@ -142,34 +142,4 @@ std::optional<std::string> bytesFromField(std::string_view field, std::string& e
     return out;
 }
 
-void forEachLine(std::string_view text, const std::function<void(int, std::string_view)>& read)
-{
-    int number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find('\n', start);
-        ++number;
-        read(number, text.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                      : end - start));
-        if (end == std::string_view::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-}
-
-std::vector<std::string_view> splitTabs(std::string_view line)
-{
-    std::vector<std::string_view> fields;
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t tab = line.find('\t', start);
-        fields.push_back(line.substr(start, tab == std::string_view::npos ? tab : tab - start));
-        if (tab == std::string_view::npos) {
-            return fields;
-        }
-        start = tab + 1;
-    }
-}
-
 } // namespace mnsx::dat

@@ -1,10 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mnsx::dat {
 
@@ -29,11 +27,5 @@ std::string fieldFromBytes(std::string_view bytes);
 // The bytes a field stands for; std::nullopt with the reason in error when the field
 // holds an unknown escape or a character that Windows-1252 cannot hold.
 std::optional<std::string> bytesFromField(std::string_view field, std::string& error);
-
-// A source's lines, numbered from 1, each without its line feed.
-void forEachLine(std::string_view text, const std::function<void(int, std::string_view)>& read);
-
-// A line's tab-separated fields; a line without a tab is one field.
-std::vector<std::string_view> splitTabs(std::string_view line);
 
 } // namespace mnsx::dat
