@@ -155,7 +155,7 @@ void checkAgainstLibrary(std::string_view text, std::optional<double> value)
 void checkLength(std::string_view text, std::optional<double> value)
 {
     std::size_t length = 0;
-    const std::optional<double> again = mnsx::readNumber(text, &length);
+    const std::optional<double> again = mnsx::readNumber(text, length);
     FUZZ_CHECK(again.has_value() == value.has_value());
     FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*again) == std::bit_cast<std::uint64_t>(*value));
     FUZZ_CHECK(length <= text.size());
@@ -166,7 +166,7 @@ void checkLength(std::string_view text, std::optional<double> value)
     FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*part) == std::bit_cast<std::uint64_t>(*value));
     // The taken beginning is read whole; blanks after the number are taken with it.
     std::size_t partLength = 0;
-    (void)mnsx::readNumber(taken, &partLength);
+    (void)mnsx::readNumber(taken, partLength);
     FUZZ_CHECK(partLength == length);
     if (length > 0 && length < text.size())
         FUZZ_CHECK(text[length] != ' ' && text[length] != '\t' && text[length] != '\n');

@@ -6,6 +6,14 @@
 // library's own share shows.
 //
 // bench_link [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
+//
+// With --turns, the figure the link's target is read from: mnsx50's pairs take turns,
+// pair by pair, with the floor's Ping + Ping, on the libdbus client; each round starts
+// mnsx50 afresh and gives the ratio of the two medians, and the table gives every
+// round's ratio and their median. Further builds (--build NAME=PATH) take their turns
+// round by round, so that an A/B comes from one run.
+//
+// bench_link --turns [--rounds N] [--pairs N] [--warmup N] [--build NAME=PATH]...
 
 #include "adviseprocess.h"
 #include "catalogues.h"
@@ -25,7 +33,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace mnsx::bench;
@@ -278,6 +288,109 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
     return ok;
 }
 
+struct TurnRound {
+    double floorPair = 0, setAmtPair = 0, categoryPair = 0; // medians, ms
+};
+
+// One round for one build: its SetAmt pairs, then its Category pairs, each pair
+// followed by one of the floor's.
+std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& executable,
+                                  const std::string& catalogue, const ChildSettings& settings,
+                                  QDBusConnection& bus, const PairOptions& options,
+                                  const MethodCall& ping)
+{
+    Served mnsx(executable, {catalogue},
+                {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
+                settings, bus);
+    if (!mnsx.ready())
+        return std::nullopt;
+    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
+    auto timedPair = [&client](const MethodCall& one, const MethodCall& two, bool& ok) {
+        const double t0 = monotonicSeconds();
+        const MethodReply a = client.call(one);
+        const MethodReply b = client.call(two);
+        const double t1 = monotonicSeconds();
+        ok = ok && a.ok && b.ok;
+        return (t1 - t0) * 1000.0;
+    };
+    bool ok = true;
+    std::vector<double> floor, setAmt, category;
+    for (int i = 0; i < options.warmup + options.pairs; ++i) {
+        const double f = timedPair(ping, ping, ok);
+        const double m =
+            timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)}),
+                      request, ok);
+        if (i >= options.warmup) {
+            floor.push_back(f);
+            setAmt.push_back(m);
+        }
+    }
+    for (int i = 0; i < options.warmup + options.pairs / 4; ++i) {
+        const double f = timedPair(ping, ping, ok);
+        const double m = timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("Category"),
+                                                                     QString::number(i % 2 + 1)}),
+                                   request, ok);
+        if (i >= options.warmup) {
+            floor.push_back(f);
+            category.push_back(m);
+        }
+    }
+    if (!ok)
+        return std::nullopt;
+    return TurnRound{summarise(floor).median, summarise(setAmt).median, summarise(category).median};
+}
+
+// Every build, round by round in turns, against the floor started once.
+bool measureTurns(const QString& platform, const PairOptions& options,
+                  const ChildSettings& settings, const std::string& bin,
+                  const std::string& catalogue, QDBusConnection& bus, BlockingClient& client)
+{
+    const QString service = QStringLiteral("org.mensurix.Baseline");
+    const QString path = QStringLiteral("/Baseline");
+    const MethodCall ping{service, path, service, QStringLiteral("Ping"), {}};
+    Served baseline(bin + "/bench_baseline", {},
+                    {service, path, service, QStringLiteral("Ping"), {}}, settings, bus);
+    if (!baseline.ready())
+        return false;
+    std::vector<std::pair<std::string, std::string>> builds{{"mnsx50", bin + "/mnsx50"}};
+    builds.insert(builds.end(), options.builds.begin(), options.builds.end());
+    std::vector<std::vector<TurnRound>> rounds(builds.size());
+    for (int round = 0; round < options.rounds; ++round) {
+        for (std::size_t k = 0; k < builds.size(); ++k) {
+            const std::size_t b = (k + static_cast<std::size_t>(round)) % builds.size();
+            const std::optional<TurnRound> r =
+                runTurns(client, builds[b].second, catalogue, settings, bus, options, ping);
+            if (!r)
+                return false;
+            rounds[b].push_back(*r);
+        }
+    }
+    std::printf("\n== %s: %d rounds; in each, %d Poke SetAmt + Request ToAmt pairs and %d Poke "
+                "Category + Request ToAmt pairs, each after a Ping + Ping of the floor, %s "
+                "client ==\n",
+                qPrintable(platform), options.rounds, options.pairs, options.pairs / 4,
+                client.name());
+    std::printf("%-12s %-40s %-40s %s\n", "build", "SetAmt pair / floor pair, each round",
+                "Category pair (ms), each round", "medians: ratio, ms");
+    for (std::size_t b = 0; b < builds.size(); ++b) {
+        std::vector<double> ratios, categories, floors;
+        std::string ratioText, categoryText;
+        for (const TurnRound& r : rounds[b]) {
+            ratios.push_back(r.setAmtPair / r.floorPair);
+            categories.push_back(r.categoryPair);
+            floors.push_back(r.floorPair);
+            ratioText += QString::number(ratios.back(), 'f', 2).toStdString() + " ";
+            categoryText += QString::number(r.categoryPair, 'f', 3).toStdString() + " ";
+        }
+        std::printf("%-12s %-40s %-40s %.2f x, Category %.3f ms (floor pair %.3f ms)\n",
+                    builds[b].first.c_str(), ratioText.c_str(), categoryText.c_str(),
+                    summarise(ratios).median, summarise(categories).median,
+                    summarise(floors).median);
+    }
+    std::fflush(stdout);
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -305,8 +418,18 @@ int main(int argc, char* argv[])
     }
     const std::vector<BlockingClient*> clients{&qtClient, &plainClient};
 
+    const bool turns = QCoreApplication::arguments().contains(QStringLiteral("--turns"));
     bool ok = true;
     for (const QString& platform : options.platforms) {
+        if (turns) {
+            const std::optional<ChildSettings> settings = stage.settingsFor(platform);
+            if (!settings)
+                return 1;
+            ok = measureTurns(stage.platformTitle(platform), options, *settings, bin, catalogue,
+                              bus, plainClient) &&
+                 ok;
+            continue;
+        }
         const std::optional<ChildSettings> settings = stage.settingsFor(platform);
         if (!settings)
             return 1;

@@ -4,7 +4,9 @@
 // baseline the first answer of its Ping. mnsx50 built with -DMNSX_STARTUP_TIMESTAMPS=ON
 // also tells where its start-up time goes.
 //
-// bench_startup [--pairs N] [--warmup N] [--platforms offscreen,xvfb]
+// Then 200 Category pokes over every category, and the peak memory after them.
+//
+// bench_startup [--pairs N] [--warmup N] [--platforms offscreen,xvfb] [--build NAME=PATH]...
 
 #include "catalogues.h"
 #include "child.h"
@@ -14,9 +16,13 @@
 #include "stats.h"
 #include "trace.h"
 
+#include "catalogue/catalogue.h"
+#include "catalogue/catalogueloader.h"
+
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusInterface>
 #include <QEventLoop>
 #include <QStringList>
 #include <QThread>
@@ -30,6 +36,8 @@
 #include <sys/wait.h>
 
 using namespace mnsx::bench;
+using mnsx::Catalogue;
+using mnsx::loadCatalogue;
 
 namespace {
 
@@ -38,13 +46,19 @@ struct Program {
     std::string executable;
     std::vector<std::string> companions; // files copied beside it into each fresh folder
     ReadyProbe::Target target;
+    int categories = 0; // a converter's, poked over the link once it is ready
 };
+
+// A converter's memory grows with what it is asked to show, which start-up alone never
+// sees: every category in turn, over and over, as a client or a user might.
+constexpr int CategoryPokes = 200;
 
 struct Run {
     bool ok = false;
     double readyMs = 0;
     Memory atReady;
     Memory later;
+    Memory afterPokes;            // the converter's, after the Category pokes
     std::vector<TraceStep> trace; // ms from the spawn
 };
 
@@ -80,6 +94,15 @@ Run runOnce(const Program& program, const ChildSettings& settings, QDBusConnecti
     if (readyAt >= 0) {
         waitFor(1000);
         run.later = readMemory(child.pid);
+        if (program.categories > 0) {
+            QDBusInterface link(program.target.service, program.target.path,
+                                program.target.interface, bus);
+            for (int i = 0; i < CategoryPokes; ++i)
+                (void)link.call(QStringLiteral("Poke"), QStringLiteral("Category"),
+                                QString::number(i % program.categories + 1));
+            (void)link.call(QStringLiteral("Request"), QStringLiteral("ToAmt"));
+            run.afterPokes = readMemory(child.pid);
+        }
     }
     const int status = stopProgram(child.pid);
     // The next run must find the name free again.
@@ -102,12 +125,12 @@ Run runOnce(const Program& program, const ChildSettings& settings, QDBusConnecti
 
 struct Figures {
     Summary ready;
-    double peakAtReady = 0, peakLater = 0, rssAtReady = 0, rssLater = 0;
+    double peakAtReady = 0, peakLater = 0, rssAtReady = 0, rssLater = 0, peakAfterPokes = 0;
 };
 
 Figures figures(const std::vector<Run>& runs)
 {
-    std::vector<double> ready, peak0, peak1, rss0, rss1;
+    std::vector<double> ready, peak0, peak1, rss0, rss1, poked;
     for (const Run& r : runs) {
         if (!r.ok)
             continue;
@@ -116,35 +139,52 @@ Figures figures(const std::vector<Run>& runs)
         peak1.push_back(r.later.peakMiB);
         rss0.push_back(r.atReady.residentMiB);
         rss1.push_back(r.later.residentMiB);
+        poked.push_back(r.afterPokes.peakMiB);
     }
-    return {summarise(ready), summarise(peak0).median, summarise(peak1).median,
-            summarise(rss0).median, summarise(rss1).median};
+    return {summarise(ready),       summarise(peak0).median, summarise(peak1).median,
+            summarise(rss0).median, summarise(rss1).median,  summarise(poked).median};
 }
 
-void printRow(const char* name, const Figures& f, std::size_t runs)
+void printRow(const std::string& name, const Figures& f, std::size_t runs)
 {
-    std::printf("%-18s %7.1f %7.1f %7.1f   %8.1f %8.1f   %8.1f %8.1f   %zu\n", name, f.ready.median,
-                f.ready.min, f.ready.max, f.peakAtReady, f.peakLater, f.rssAtReady, f.rssLater,
-                runs);
+    std::printf("%-18s %7.1f %7.1f %7.1f   %8.1f %8.1f   %8.1f %8.1f   %zu\n", name.c_str(),
+                f.ready.median, f.ready.min, f.ready.max, f.peakAtReady, f.peakLater, f.rssAtReady,
+                f.rssLater, runs);
 }
 
-void printTable(const QString& platform, const PairOptions& options, const std::vector<Run>& mnsx,
-                const std::vector<Run>& base)
+struct Measured {
+    const Program* program;
+    std::vector<Run> runs;
+};
+
+void printTable(const QString& platform, const PairOptions& options,
+                const std::vector<Measured>& converters, const std::vector<Run>& base)
 {
-    const Figures m = figures(mnsx);
     const Figures b = figures(base);
-    std::printf("\n== %s: %d pairs after %d warm-up pairs ==\n", qPrintable(platform),
-                options.pairs, options.warmup);
+    std::printf("\n== %s: %d rounds after %d warm-up rounds, each program once a round ==\n",
+                qPrintable(platform), options.pairs, options.warmup);
     std::printf("%-18s %23s   %17s   %17s   %s\n", "", "time to ready (ms)", "peak RSS (MiB)",
                 "RSS (MiB)", "ok");
     std::printf("%-18s %7s %7s %7s   %8s %8s   %8s %8s\n", "program", "median", "min", "max",
                 "ready", "+1 s", "ready", "+1 s");
-    printRow("mnsx50", m, m.ready.count);
+    for (const Measured& m : converters)
+        printRow(m.program->name, figures(m.runs), figures(m.runs).ready.count);
     printRow("baseline", b, b.ready.count);
-    std::printf("%-18s %7.2f %7.2f %7.2f   %8.2f %8.2f   %8.2f %8.2f\n", "mnsx50 / baseline",
-                m.ready.median / b.ready.median, m.ready.min / b.ready.min,
-                m.ready.max / b.ready.max, m.peakAtReady / b.peakAtReady, m.peakLater / b.peakLater,
-                m.rssAtReady / b.rssAtReady, m.rssLater / b.rssLater);
+    for (const Measured& m : converters) {
+        const Figures f = figures(m.runs);
+        std::printf("%-18s %7.2f %7.2f %7.2f   %8.2f %8.2f   %8.2f %8.2f\n",
+                    (m.program->name + " / baseline").c_str(), f.ready.median / b.ready.median,
+                    f.ready.min / b.ready.min, f.ready.max / b.ready.max,
+                    f.peakAtReady / b.peakAtReady, f.peakLater / b.peakLater,
+                    f.rssAtReady / b.rssAtReady, f.rssLater / b.rssLater);
+    }
+    std::printf("\npeak RSS after %d Category pokes over every category (median MiB)\n",
+                CategoryPokes);
+    for (const Measured& m : converters) {
+        const Figures f = figures(m.runs);
+        std::printf("%-18s %8.1f   %5.2f x its peak at ready\n", m.program->name.c_str(),
+                    f.peakAfterPokes, f.peakAfterPokes / f.peakAtReady);
+    }
 }
 
 void printBreakdown(const QString& platform, const std::vector<Run>& runs)
@@ -185,14 +225,19 @@ int main(int argc, char* argv[])
     const PrivateBus& daemon = stage.daemon();
     QDBusConnection& bus = stage.bus();
 
-    const Program mnsx{"mnsx50",
-                       bin + "/mnsx50",
-                       {catalogueFile(bin, work.path())},
-                       {QStringLiteral("org.mensurix.MNSX50"),
-                        QStringLiteral("/Convert"),
-                        QStringLiteral("org.mensurix.Link"),
-                        QStringLiteral("Request"),
-                        {QStringLiteral("ToAmt")}}};
+    const std::string catalogue = catalogueFile(bin, work.path());
+    Catalogue loaded;
+    (void)loadCatalogue(catalogue, loaded);
+    const ReadyProbe::Target converterTarget{QStringLiteral("org.mensurix.MNSX50"),
+                                             QStringLiteral("/Convert"),
+                                             QStringLiteral("org.mensurix.Link"),
+                                             QStringLiteral("Request"),
+                                             {QStringLiteral("ToAmt")}};
+    std::vector<Program> converters{
+        {"mnsx50", bin + "/mnsx50", {catalogue}, converterTarget, loaded.categoryCount()}};
+    for (const auto& [name, executable] : options.builds)
+        converters.push_back(
+            {name, executable, {catalogue}, converterTarget, loaded.categoryCount()});
     const Program base{"baseline",
                        bin + "/bench_baseline",
                        {},
@@ -210,24 +255,35 @@ int main(int argc, char* argv[])
         if (!settings)
             return 1;
 
-        std::vector<Run> mnsxRuns, baseRuns;
-        for (int pair = 0; pair < options.warmup + options.pairs; ++pair) {
-            // Who goes first alternates too, so that neither always follows the other.
-            const bool mnsxFirst = pair % 2 == 0;
-            Run first = runOnce(mnsxFirst ? mnsx : base, *settings, bus);
-            Run second = runOnce(mnsxFirst ? base : mnsx, *settings, bus);
-            if (pair < options.warmup)
-                continue;
-            mnsxRuns.push_back(mnsxFirst ? std::move(first) : std::move(second));
-            baseRuns.push_back(mnsxFirst ? std::move(second) : std::move(first));
+        // Each round runs every program once; who goes first turns with the rounds, so
+        // that none always follows another.
+        std::vector<const Program*> order{&base};
+        for (const Program& p : converters)
+            order.push_back(&p);
+        std::vector<Measured> measured;
+        for (const Program& p : converters)
+            measured.push_back({&p, {}});
+        std::vector<Run> baseRuns;
+        for (int round = 0; round < options.warmup + options.pairs; ++round) {
+            for (std::size_t k = 0; k < order.size(); ++k) {
+                const Program* program =
+                    order[(k + static_cast<std::size_t>(round)) % order.size()];
+                Run run = runOnce(*program, *settings, bus);
+                allReady = allReady && (run.ok || round < options.warmup);
+                if (round < options.warmup)
+                    continue;
+                if (program == &base)
+                    baseRuns.push_back(std::move(run));
+                else
+                    measured[static_cast<std::size_t>(program - converters.data())].runs.push_back(
+                        std::move(run));
+            }
         }
-        printTable(stage.platformTitle(platform), options, mnsxRuns, baseRuns);
-        printBreakdown(platform, mnsxRuns);
+        printTable(stage.platformTitle(platform), options, measured, baseRuns);
+        for (const Measured& m : measured)
+            printBreakdown(
+                platform + QStringLiteral(", ") + QString::fromStdString(m.program->name), m.runs);
         std::fflush(stdout);
-        for (const std::vector<Run>* runs : {&mnsxRuns, &baseRuns}) {
-            for (const Run& r : *runs)
-                allReady = allReady && r.ok;
-        }
     }
     // The tables count the runs that never got ready; the status says whether there were any.
     return allReady ? 0 : 1;

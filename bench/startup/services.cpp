@@ -1,5 +1,6 @@
 #include "services.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -112,13 +113,23 @@ QString BenchStage::platformTitle(const QString& platform) const
 PairOptions parsePairOptions(const QStringList& args, PairOptions defaults)
 {
     PairOptions o = std::move(defaults);
-    for (qsizetype i = 1; i + 1 < args.size(); i += 2) {
+    // Flags of their own (--turns) stand alone; the others take the next argument.
+    for (qsizetype i = 1; i + 1 < args.size(); ++i) {
+        const QString& value = args[i + 1];
         if (args[i] == QLatin1String("--pairs"))
-            o.pairs = args[i + 1].toInt();
+            o.pairs = value.toInt();
         else if (args[i] == QLatin1String("--warmup"))
-            o.warmup = args[i + 1].toInt();
+            o.warmup = value.toInt();
+        else if (args[i] == QLatin1String("--rounds"))
+            o.rounds = std::max(1, value.toInt());
         else if (args[i] == QLatin1String("--platforms"))
-            o.platforms = args[i + 1].split(QLatin1Char(','));
+            o.platforms = value.split(QLatin1Char(','));
+        else if (const qsizetype eq = value.indexOf(QLatin1Char('='));
+                 args[i] == QLatin1String("--build") && eq > 0)
+            o.builds.emplace_back(value.left(eq).toStdString(), value.mid(eq + 1).toStdString());
+        else
+            continue;
+        ++i;
     }
     return o;
 }

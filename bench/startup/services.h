@@ -8,6 +8,9 @@
 #include <QStringList>
 
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace mnsx::bench {
 
@@ -44,10 +47,15 @@ private:
 
 // What the start-up and link benchmarks are told: --pairs N --warmup N --platforms a,b,
 // where a platform is "offscreen" or "xvfb".
+// --build NAME=PATH (repeatable) names a further mnsx50 executable, another build, that
+// takes its turn beside the one built with the benchmark: an A/B in one run.
+// --rounds N repeats a measurement that is read as a median of rounds.
 struct PairOptions {
     int pairs = 0;
     int warmup = 0;
+    int rounds = 1;
     QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xvfb")};
+    std::vector<std::pair<std::string, std::string>> builds{}; // name, executable
 };
 // The options in args (the program's arguments, its name first) over the defaults.
 PairOptions parsePairOptions(const QStringList& args, PairOptions defaults);

@@ -217,7 +217,10 @@ int main(int argc, char* argv[])
         standardFolder.copyIn(standard);
     writeBytes(fullFolder.path() + "MNSX.DAT", catalogueWithFullCategories(standard, 2, 3));
 
-    std::printf("bench_ui: %s\noffscreen, in process; catalogue %s\n", machineSummary().c_str(),
+    // Offscreen unless told otherwise (QT_QPA_PLATFORM=xcb with a DISPLAY, say).
+    std::printf("bench_ui: %s\n%s, in process; QT_XCB_NO_MITSHM %s; catalogue %s\n",
+                machineSummary().c_str(), qPrintable(QGuiApplication::platformName()),
+                qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM") ? "set" : "not set",
                 standard.c_str());
     std::printf("%-44s %8s %8s %8s %8s   %s\n", "(ms)", "median", "p99", "max", "mean", "n");
     int wrong = 0;

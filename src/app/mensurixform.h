@@ -31,9 +31,6 @@ namespace mnsx {
 
 class WindowView;
 class WindowActions;
-namespace uitest {
-class WriteLog;
-}
 
 inline constexpr const char* ProgramTitle = "Mensurix " MNSX_VERSION;
 
@@ -83,9 +80,6 @@ public:
 private:
     friend class WindowView;
     friend class WindowActions;
-    // The write log of the window tests watches every write of the labels and the
-    // amount box through their observers, and reads LinkEcho at each.
-    friend class uitest::WriteLog;
 
     // Controls and state, open to the handlers' own files.
     struct Controls {

@@ -48,4 +48,14 @@ void WindowActions::unload()
     m_form->m_form->unload();
 }
 
+std::vector<std::pair<const char*, platform::TextObserver*>> WindowActions::textObservers()
+{
+    auto& c = m_form->m_controls;
+    return {{"FromLabel", &c.FromLabel->observer}, {"FromAmt", &c.FromAmt->observer},
+            {"ToLabel", &c.ToLabel->observer},     {"ToAmt", &c.ToAmt->observer},
+            {"Category", &c.Category->observer},   {"FromUnit", &c.FromUnit->observer},
+            {"SetAmt", &c.SetAmt->observer},       {"ToUnit", &c.ToUnit->observer},
+            {"CatLabel", &c.CatLabel->observer}};
+}
+
 } // namespace mnsx

@@ -9,6 +9,8 @@
 #include "app/mensurixform.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace mnsx {
 
@@ -63,6 +65,9 @@ public:
     void setWindowState(platform::WindowState state);
     // Closes the window as its close box does: the unload handler runs.
     void unload();
+    // The observers of the labels and the amount box, by the controls' names: whoever
+    // watches every write the program makes hooks in ahead of the link.
+    std::vector<std::pair<const char*, platform::TextObserver*>> textObservers();
 
 private:
     MensurixForm* m_form;

@@ -13,9 +13,13 @@ namespace {
 
 // Walks the text with blanks, tabs and line feeds skipped wherever they stand, so the
 // parsers below see only the characters that matter. Each character is looked at a
-// bounded number of times: reading is linear in the length of the text.
-class Cursor {
+// bounded number of times: reading is linear in the length of the text. With
+// TracksEnd, it also keeps where the number read so far ends; without, the reader
+// pays nothing for that.
+template <bool Tracks> class Cursor {
 public:
+    static constexpr bool TracksEnd = Tracks;
+
     explicit Cursor(std::string_view text) : m_text(text) {}
 
     // The next character that is not skipped, or '\0' at the end of the text; a NUL
@@ -35,7 +39,11 @@ public:
     void advance() { ++m_pos; }
 
     // The number read so far ends here, with the blanks before here.
-    void markEnd() { m_end = m_pos; }
+    void markEnd()
+    {
+        if constexpr (Tracks)
+            m_end = m_pos;
+    }
     // How much of the text the number takes, with the blanks after it; a text of
     // blanks alone is taken whole, any other text without a number not at all.
     std::size_t lengthRead() const
@@ -178,7 +186,7 @@ private:
 };
 
 // "&H" and "&O" numbers: unsigned whole numbers; the prefix without digits reads as 0.
-std::optional<double> readPrefixed(Cursor& cursor)
+template <typename Cursor> std::optional<double> readPrefixed(Cursor& cursor)
 {
     const char kind = cursor.peek();
     int width = 0;
@@ -201,9 +209,11 @@ std::optional<double> readPrefixed(Cursor& cursor)
         cursor.advance();
         if (bits.beyondDoubles()) {
             // The rest of the digits cannot bring it back; they are still the number's.
-            while (digitValue(cursor.peek()) >= 0)
-                cursor.advance();
-            cursor.markEnd();
+            if constexpr (Cursor::TracksEnd) {
+                while (digitValue(cursor.peek()) >= 0)
+                    cursor.advance();
+                cursor.markEnd();
+            }
             return std::nullopt;
         }
     }
@@ -225,7 +235,7 @@ constexpr std::int64_t SmallestExponent = -400;
 // Exponent digits saturate here, far beyond both bounds and far from int64 overflow.
 constexpr std::int64_t ExponentCap = 1'000'000'000;
 
-std::optional<double> readDecimal(Cursor& cursor, bool negative)
+template <typename Cursor> std::optional<double> readDecimal(Cursor& cursor, bool negative)
 {
     std::array<char, KeptDigits + 32> buffer; // only the part written is read
     std::size_t kept = 0;
@@ -265,6 +275,12 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
     }
     if (digitsRead == 0)
         return 0.0; // no number at all
+    // Only zeros read as 0 whatever the exponent says; the exponent is still read for
+    // where the number ends.
+    if constexpr (!Cursor::TracksEnd) {
+        if (kept == 0)
+            return 0.0;
+    }
 
     std::int64_t exponent = 0;
     if (const char c = cursor.peek(); c == 'E' || c == 'e' || c == 'D' || c == 'd') {
@@ -289,7 +305,7 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
             exponent = -exponent;
     }
     if (kept == 0)
-        return 0.0; // only zeros, whatever the exponent says
+        return 0.0;
 
     // The decimal exponent of the first significant digit decides overflow against
     // underflow, which the conversion below reports alike.
@@ -322,27 +338,37 @@ std::optional<double> readDecimal(Cursor& cursor, bool negative)
     return negative ? -value : value;
 }
 
-} // namespace
-
-std::optional<double> readNumber(std::string_view text, std::size_t* length)
+// The prefixes stand only at the start: a sign before "&H" leaves a lone sign, which
+// is no number and reads as 0, like any other sign not followed by digits.
+template <typename Cursor> std::optional<double> readFrom(Cursor& cursor)
 {
-    Cursor cursor(text);
-    std::optional<double> value;
-    // The prefixes stand only at the start: a sign before "&H" leaves a lone sign, which
-    // is no number and reads as 0, like any other sign not followed by digits.
     if (cursor.peek() == '&') {
         cursor.advance();
-        value = readPrefixed(cursor);
-    } else {
-        bool negative = false;
-        if (const char c = cursor.peek(); c == '+' || c == '-') {
-            negative = c == '-';
-            cursor.advance();
-        }
-        value = readDecimal(cursor, negative);
+        return readPrefixed(cursor);
     }
-    if (length != nullptr)
-        *length = cursor.lengthRead();
+    bool negative = false;
+    if (const char c = cursor.peek(); c == '+' || c == '-') {
+        negative = c == '-';
+        cursor.advance();
+    }
+    return readDecimal(cursor, negative);
+}
+
+} // namespace
+
+// Flattened: each reading is one function with its cursor in registers, as when there
+// was only the one.
+[[gnu::flatten]] std::optional<double> readNumber(std::string_view text)
+{
+    Cursor<false> cursor(text);
+    return readFrom(cursor);
+}
+
+[[gnu::flatten]] std::optional<double> readNumber(std::string_view text, std::size_t& length)
+{
+    Cursor<true> cursor(text);
+    const std::optional<double> value = readFrom(cursor);
+    length = cursor.lengthRead();
     return value;
 }
 
@@ -366,7 +392,7 @@ std::optional<std::int16_t> readWholeNumber(std::string_view text)
 std::size_t numberLength(std::string_view text)
 {
     std::size_t length = 0;
-    (void)readNumber(text, &length);
+    (void)readNumber(text, length);
     return length;
 }
 

@@ -21,12 +21,13 @@ namespace mnsx {
 // number beyond the range of a double, reported as std::nullopt. A number too small to
 // hold reads as 0 (or the nearest subnormal), which is no failure.
 //
-// With length, the reader also says where it stopped: the length of the beginning of
-// text that holds the number read, with the blanks, tabs and line feeds around it and
-// inside it. text.size() when the whole text was read; 0 when it holds no number (no
-// digit where the reader looks). An exponent letter or a prefix without digits after it
-// is not part of the number.
-std::optional<double> readNumber(std::string_view text, std::size_t* length = nullptr);
+std::optional<double> readNumber(std::string_view text);
+// The same reading, which also says where it stopped: length is set to the length of
+// the beginning of text that holds the number read, with the blanks, tabs and line
+// feeds around it and inside it. text.size() when the whole text was read; 0 when it
+// holds no number (no digit where the reader looks). An exponent letter or a prefix
+// without digits after it is not part of the number.
+std::optional<double> readNumber(std::string_view text, std::size_t& length);
 
 // The length readNumber reports for text: the window marks the rest as unread.
 std::size_t numberLength(std::string_view text);

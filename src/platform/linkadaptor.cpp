@@ -1,13 +1,14 @@
 #include "platform/linkadaptor.h"
 
 #include "linkbusadaptor.h"
-#include "platform/linksource.h"
 #include "platform/text.h"
+
+#include <utility>
 
 namespace mnsx::platform {
 
-LinkAdaptor::LinkAdaptor(const LinkSource& source, QObject* parent)
-    : QObject(parent), m_source(source)
+LinkAdaptor::LinkAdaptor(LinkItemFinder findItem, QObject* parent)
+    : QObject(parent), m_findItem(std::move(findItem))
 {
     // Owned by this object as its child; it relays Changed to the bus.
     new LinkBusAdaptor(this);
@@ -28,7 +29,7 @@ QString LinkAdaptor::Request(const QString& item)
     if (!acceptLength(item)) {
         return {};
     }
-    const LinkSource::Item* found = m_source.findItem(item);
+    const LinkItem* found = m_findItem(item);
     if (found == nullptr) {
         refuseUnknownItem(item);
         return {};
@@ -41,7 +42,7 @@ void LinkAdaptor::Poke(const QString& item, const QString& text)
     if (!acceptLength(item) || !acceptLength(text)) {
         return;
     }
-    const LinkSource::Item* found = m_source.findItem(item);
+    const LinkItem* found = m_findItem(item);
     if (found == nullptr) {
         refuseUnknownItem(item);
         return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linkitem.h"
+
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
@@ -8,11 +10,9 @@
 
 namespace mnsx::platform {
 
-class LinkSource;
-
 // The object at /Convert. It only turns bus calls into calls of the items' callbacks
 // and Windows-1252 texts into bus strings and back; what an item holds and what a poke
-// sets off belong to the window behind the LinkSource. The bus sees it through the
+// sets off belong to the window, which finds the items for it. The bus sees it through the
 // adaptor generated from org.mensurix.Link.xml, which calls the three members below.
 class LinkAdaptor : public QObject, protected QDBusContext {
     Q_OBJECT
@@ -25,7 +25,7 @@ public:
     // megabytes in a label or the amount box would hold the window for seconds on end.
     static constexpr qsizetype MaxText = qsizetype{1} << 20;
 
-    explicit LinkAdaptor(const LinkSource& source, QObject* parent = nullptr);
+    explicit LinkAdaptor(LinkItemFinder findItem, QObject* parent = nullptr);
 
     // The window's bytes as a bus string, and back; a character with no Windows-1252
     // form arrives as "?".
@@ -49,7 +49,7 @@ private:
     // in the program itself only sees the call do nothing).
     void refuse(const char* error, const QString& message);
 
-    const LinkSource& m_source;
+    LinkItemFinder m_findItem;
 };
 
 } // namespace mnsx::platform

@@ -68,7 +68,9 @@ void neverStopReading(const QDBusConnection& connection)
 
 } // namespace
 
-LinkSource::LinkSource(QObject* parent) : QObject(parent), m_adaptor(new LinkAdaptor(*this, this))
+LinkSource::LinkSource(QObject* parent)
+    : QObject(parent),
+      m_adaptor(new LinkAdaptor([this](const QString& name) { return findItem(name); }, this))
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/linkitem.h"
+
 #include <QObject>
 #include <QString>
 
@@ -26,11 +28,7 @@ public:
     static constexpr const char* ObjectPath = "/Convert";
     static constexpr const char* InterfaceName = "org.mensurix.Link";
 
-    struct Item {
-        std::string name;                  // e.g. "ToAmt"; matched without regard to case
-        std::function<std::string()> text; // the control's current text
-        std::function<void(const std::string&)> poke; // stores the text and runs the change handler
-    };
+    using Item = LinkItem;
 
     explicit LinkSource(QObject* parent = nullptr);
     ~LinkSource() override;

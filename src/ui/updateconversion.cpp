@@ -26,7 +26,7 @@ std::string MensurixForm::showWhatWasRead()
     const std::string& text = amount.text();
     std::string read;
     std::size_t length = 0;
-    const std::optional<double> value = readNumber(text, &length);
+    const std::optional<double> value = readNumber(text, length);
     if (length != text.size())
         read = renderFull(value.value_or(0.0));
     amount.setUnreadCue(!read.empty(), "Read as " + read);

@@ -15,6 +15,8 @@
 #include <span>
 #include <string>
 
+#include <unistd.h>
+
 namespace mnsx::test {
 
 // Where the build puts the tool and the compiled standard catalogue, and where the
@@ -63,12 +65,14 @@ struct ProgramRun {
     QByteArray err;
 };
 
-// With outputFile, standard output goes there instead of a pipe.
+// With outputFile, standard output goes there instead of a pipe; "-" closes it.
 inline ProgramRun runProgram(const QString& program, const QStringList& args,
                              const QString& outputFile = {})
 {
     QProcess process;
-    if (!outputFile.isEmpty())
+    if (outputFile == QLatin1String("-"))
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    else if (!outputFile.isEmpty())
         process.setStandardOutputFile(outputFile);
     process.start(program, args);
     ProgramRun run;

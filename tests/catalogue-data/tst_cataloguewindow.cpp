@@ -4,6 +4,9 @@
 // a Debian desktop (scripts/setup installs it); these checks hold for that font.
 
 #include "standardcatalogue.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 
 #include "app/mainwindowdesign.h"
 #include "app/windowview.h"

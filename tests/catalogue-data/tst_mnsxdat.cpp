@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mnsx::test;
 using mnsx::Catalogue;
@@ -24,7 +25,7 @@ QString fixture(const QString& name)
 
 using ToolRun = ProgramRun;
 
-// With outputFile, standard output goes there instead of a pipe.
+// With outputFile, standard output goes there instead of a pipe; "-" closes it.
 ToolRun runTool(const QStringList& args, const QString& outputFile = {})
 {
     return runProgram(toolPath(), args, outputFile);
@@ -473,6 +474,10 @@ void TestMnsxDat::failedReadsAndWritesEndWithStatus3_data()
     QTest::newRow("dump to a full disk") << QStringList{"dump", standard} << "/dev/full" << full;
     QTest::newRow("check to a full disk") << QStringList{"check", standard} << "/dev/full" << full;
     QTest::newRow("--help to a full disk") << QStringList{"--help"} << "/dev/full" << full;
+    // The data file must not take the closed stream's place.
+    QTest::newRow("dump with standard output closed")
+        << QStringList{"dump", standard} << "-"
+        << QByteArray("mnsx-dat: cannot write standard output: Bad file descriptor");
 }
 
 void TestMnsxDat::failedReadsAndWritesEndWithStatus3()

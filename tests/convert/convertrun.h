@@ -4,6 +4,7 @@
 // folder of the test's own, with its outputs and exit status.
 
 #include "appfixture.h"
+#include "support/datafile.h"
 
 #include <QByteArray>
 #include <QString>
@@ -46,6 +47,6 @@ bool copyProgram(const QString& path);
 //  6 &Empty     no unit
 //  7 &Temp      Celsius, Fahrenheit, Kelvin, Rankine
 //  8 &Broken    Zero (factor 0), One 1
-uitest::CatalogueTable namedCatalogue();
+test::CatalogueTable namedCatalogue();
 
 } // namespace mnsx::converttest

@@ -3,6 +3,7 @@
 
 #include "appfixture.h"
 #include "convertrun.h"
+#include "support/appfolder.h"
 
 #include <QDir>
 #include <QLocale>
@@ -11,7 +12,7 @@
 #include <sys/stat.h>
 
 using namespace mnsx::converttest;
-using mnsx::uitest::AppFolder;
+using mnsx::test::AppFolder;
 
 namespace {
 constexpr int BadLines = 1;

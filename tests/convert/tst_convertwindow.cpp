@@ -5,6 +5,8 @@
 
 #include "appfixture.h"
 #include "convertrun.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 
 #include "app/mensurixform.h"
 #include "app/windowview.h"
@@ -97,19 +99,19 @@ private:
     // each case's line, in one batch for each setting of the options.
     void compare(const std::vector<Case>& cases);
 
-    std::unique_ptr<uitest::AppFolder> m_folder;
+    std::unique_ptr<test::AppFolder> m_folder;
     std::unique_ptr<MensurixForm> m_form;
 };
 
 void TestConvertWindow::initTestCase()
 {
-    uitest::initApplication();
+    test::initApplication();
     // The standard catalogue: real factors of every size, and the Temperature formulas.
     QFile standard(QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT"));
     QVERIFY2(standard.open(QIODevice::ReadOnly), qPrintable(standard.fileName()));
-    m_folder = std::make_unique<uitest::AppFolder>();
+    m_folder = std::make_unique<test::AppFolder>();
     m_folder->write(QStringLiteral("MNSX.DAT"), standard.readAll());
-    m_form = uitest::startMainWindow(*m_folder);
+    m_form = test::startMainWindow(*m_folder);
     QVERIFY(m_form);
     QVERIFY(m_form->view().catalogue().categoryCount() >= 7);
 }
@@ -122,7 +124,7 @@ void TestConvertWindow::compare(const std::vector<Case>& cases)
     const auto controls = form.view();
     std::vector<QByteArray> shown;
     for (const Case& c : cases) {
-        uitest::categoryButton(form, c.category)->click();
+        test::categoryButton(form, c.category)->click();
         QVERIFY(form.act().selectUnit(false, c.from - 1));
         QVERIFY(form.act().selectUnit(true, c.to - 1));
         form.act().setRoundingOptions(c.options);

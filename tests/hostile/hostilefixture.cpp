@@ -1,5 +1,7 @@
 #include "hostilefixture.h"
 
+#include "support/datafile.h"
+
 #include <QFile>
 
 #include <fcntl.h>

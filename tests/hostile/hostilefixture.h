@@ -1,24 +1,12 @@
 #pragma once
 
-// What the hostile-input tests share: from the shared test support, data files built
-// field by field, a program folder of the test's own, the modal watch and the window;
-// here, a way to make a folder refuse new files even to root.
-
-#include "support/appfolder.h"
-#include "support/datafile.h"
-#include "support/modalwatch.h"
-#include "support/window.h"
+// What the hostile-input tests share beside the shared test support (tests/support):
+// their small catalogue, and a way to make a folder refuse new files even to root.
 
 #include <QByteArray>
 #include <QString>
 
 namespace mnsx::hostile {
-
-using test::AppFolder;
-using test::ModalWatch;
-using test::openWindow;
-using test::Units;
-using DataFile = test::DatWriter;
 
 // The standard small catalogue of these tests: Distance with Metre (1) and
 // Centimetre (100), so an amount a converts to 100 a.

@@ -7,6 +7,9 @@
 #include "platform/label.h"
 #include "platform/linksource.h"
 #include "platform/textbox.h"
+#include "support/appfolder.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -19,8 +22,8 @@
 #include <string>
 
 using mnsx::MensurixForm;
-using mnsx::hostile::AppFolder;
-using mnsx::hostile::ModalWatch;
+using mnsx::test::AppFolder;
+using mnsx::test::ModalWatch;
 
 namespace {
 
@@ -73,7 +76,7 @@ void HostileAmounts::init()
     QVERIFY(m_folder->isValid());
     QVERIFY(m_folder->write("MNSX.DAT", mnsx::hostile::distanceCatalogue()));
     std::string error;
-    m_window = mnsx::hostile::openWindow(*m_folder, error);
+    m_window = mnsx::test::openWindow(*m_folder, error);
     QVERIFY2(m_window, error.c_str());
     // Metre to Centimetre, amount 1.
     QCOMPARE(m_window->view().ToAmt.caption(), "100");

@@ -11,7 +11,10 @@
 #include "hostilefixture.h"
 #include "platform/menuitem.h"
 #include "settings/settingslocation.h"
+#include "support/appfolder.h"
 #include "support/bytes.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include <QAction>
 #include <QDir>
@@ -32,9 +35,9 @@
 #include <unistd.h>
 
 using mnsx::MensurixForm;
-using mnsx::hostile::AppFolder;
-using mnsx::hostile::ModalWatch;
+using mnsx::test::AppFolder;
 using mnsx::test::bytes;
+using mnsx::test::ModalWatch;
 
 namespace {
 
@@ -249,7 +252,7 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
     const ModalWatch watch;
     std::string error;
     {
-        auto window = mnsx::hostile::openWindow(folder, error);
+        auto window = mnsx::test::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
         QVERIFY(window->view().MAutoRounding.isChecked()); // from the folder's own file
         QVERIFY(!window->view().MNeverRound.isChecked());
@@ -264,7 +267,7 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
 
     // The second start reads the user's file back, and the next close writes it again.
     {
-        auto window = mnsx::hostile::openWindow(folder, error);
+        auto window = mnsx::test::openWindow(folder, error);
         QVERIFY2(window, error.c_str());
         QVERIFY(!window->view().MAutoRounding.isChecked());
         QVERIFY(window->view().MNeverRound.isChecked());
@@ -522,7 +525,7 @@ void HostileFiles::settingsFileKinds()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     QCOMPARE(window->view().MAutoRounding.isChecked(), autoRounding);
     QVERIFY(!window->view().MNeverRound.isChecked());
@@ -587,7 +590,7 @@ void HostileFiles::settingsFile()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     const auto menus = window->view();
     QCOMPARE(menus.MAutoRounding.isChecked(), autoRounding);
@@ -614,7 +617,7 @@ void HostileFiles::settingsDirectory()
 
     const ModalWatch watch;
     std::string error;
-    auto window = mnsx::hostile::openWindow(folder, error);
+    auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     QVERIFY(!window->view().MAutoRounding.isChecked());
     QVERIFY(!window->view().MNeverRound.isChecked());

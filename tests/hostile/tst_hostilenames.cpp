@@ -13,6 +13,10 @@
 #include "platform/text.h"
 #include "platform/textbox.h"
 #include "platform/twips.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include <QClipboard>
 #include <QFontMetricsF>
@@ -26,10 +30,10 @@
 #include <string>
 
 using mnsx::MensurixForm;
-using mnsx::hostile::AppFolder;
-using mnsx::hostile::DataFile;
-using mnsx::hostile::ModalWatch;
-using mnsx::hostile::Units;
+using mnsx::test::AppFolder;
+using mnsx::test::DatWriter;
+using mnsx::test::ModalWatch;
+using mnsx::test::Units;
 
 namespace {
 
@@ -117,12 +121,12 @@ void HostileNames::longUnitTexts()
     AppFolder folder;
     const std::string targetName = numbered('t', MaxText, 2);
     QVERIFY(folder.write("MNSX.DAT",
-                         DataFile()
+                         mnsx::test::DatWriter()
                              .number(1)
                              .category("Long", {{sourceName, "1"}, {targetName, targetFactor}})
                              .bytes()));
     std::string error;
-    const auto window = mnsx::hostile::openWindow(folder, error);
+    const auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     const auto c = window->view();
 
@@ -148,7 +152,7 @@ void HostileNames::longCategoryName()
 {
     QFETCH(int, category);
     AppFolder folder;
-    DataFile file;
+    mnsx::test::DatWriter file;
     file.number(category);
     for (int i = 1; i <= category; ++i)
         file.category(i == category ? repeated('W', MaxText) : "C" + std::to_string(i),
@@ -175,13 +179,13 @@ void HostileNames::everyByte()
 
     const ModalWatch watch;
     AppFolder folder;
-    DataFile file;
+    mnsx::test::DatWriter file;
     file.number(3);
     for (const std::string& name : chunks)
         file.category(name, {{all, "1"}, {reversed, "100"}});
     QVERIFY(folder.write("MNSX.DAT", file.bytes()));
     std::string error;
-    const auto window = mnsx::hostile::openWindow(folder, error);
+    const auto window = mnsx::test::openWindow(folder, error);
     QVERIFY2(window, error.c_str());
     const auto c = window->view();
     auto& link = window->view().link;
@@ -255,7 +259,7 @@ void HostileNames::fullCatalogue()
     if (extraLetters > 0) // the eighth column is the first one that does not fit
         QVERIFY(120 + 7 * columnWidth <= MaxTwips && 120 + 8 * columnWidth > MaxTwips);
 
-    DataFile file;
+    mnsx::test::DatWriter file;
     file.number(30);
     for (int category = 1; category <= 30; ++category) {
         Units units;

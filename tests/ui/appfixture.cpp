@@ -1,6 +1,9 @@
 #include "appfixture.h"
+#include "support/datafile.h"
 
 namespace mnsx::uitest {
+
+using namespace mnsx::test;
 
 CatalogueTable smallCatalogue()
 {

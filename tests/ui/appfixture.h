@@ -1,37 +1,16 @@
 #pragma once
 
-// The ground every window test stands on, from the shared test support: an application
-// set up as mnsx50's main() sets it up, a throw-away AppFolder with a tiny MNSX.DAT
-// (and MNSX.INI when a test wants one), and a main window that has run its load
-// handler and holds the focus. Here too: the window tests' own small catalogues.
+// The window tests' own small catalogues, beside what every window test takes from the
+// shared test support (tests/support): the application as mnsx50 sets it up, a
+// throw-away program folder and a main window that has run its load handler.
 
-#include "support/appfolder.h"
 #include "support/datafile.h"
-#include "support/window.h"
 
 #include <QByteArray>
 
 namespace mnsx::uitest {
 
-using test::AppFolder;
 using test::CatalogueTable;
-using test::CategoryRow;
-using test::UnitRow;
-
-using test::amountEdit;
-using test::categoryButton;
-using test::clickListRow;
-using test::clickMenuBarCommand;
-using test::currentRow;
-using test::entryCount;
-using test::entryRect;
-using test::fromList;
-using test::initApplication;
-using test::listEntries;
-using test::qs;
-using test::selectedRows;
-using test::startMainWindow;
-using test::tooList;
 
 // Ten categories, chosen for the cases the window must handle:
 //  1 Distance     Metre 1, Foot 3.2808398950131233, Centimetre 100, Inch 39.37007874015748

@@ -2,6 +2,9 @@
 // bold caption, the refilled lists, the link labels in their order and the result.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 #include "writelog.h"
 
@@ -13,6 +16,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

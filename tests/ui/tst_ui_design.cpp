@@ -2,6 +2,8 @@
 // the keyboard order, the hidden link labels and the menu tree.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 using platform::TwipsRect;
 

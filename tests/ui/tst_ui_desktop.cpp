@@ -3,6 +3,8 @@
 // and a screen reader's interfaces follow the window's state.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/splashform.h"
@@ -21,6 +23,7 @@
 #include <cmath>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -3,6 +3,8 @@
 // whole amount.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 #include "writelog.h"
 
@@ -20,6 +22,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -3,6 +3,8 @@
 // anything else, and menus and message boxes resolve to the same face as the windows.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/splashform.h"
@@ -23,6 +25,7 @@
 #include <limits>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -2,7 +2,9 @@
 // design, and how the modal window opens, takes the focus and closes.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "support/appfolder.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
@@ -24,6 +26,7 @@
 #include <variant>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -3,6 +3,9 @@
 // categories, scrolled, with another entry chosen and with the focus in the list.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
@@ -14,6 +17,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -3,14 +3,16 @@
 
 #include "app/splashform.h"
 #include "appfixture.h"
-#include "modalwatch.h"
 #include "platform/messagebox.h"
+#include "support/appfolder.h"
+#include "support/modalwatch.h"
 #include "windowtestcase.h"
 
 #include <QMessageBox>
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 class TestMessageBoxes : public WindowTestCase {

@@ -4,7 +4,9 @@
 // written only when the window closes.
 
 #include "appfixture.h"
-#include "modalwatch.h"
+#include "support/appfolder.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
@@ -18,6 +20,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

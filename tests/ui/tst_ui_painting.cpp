@@ -5,6 +5,9 @@
 #include "app/windowview.h"
 #include "appfixture.h"
 #include "platform/classicstyle.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include <QApplication>
@@ -25,6 +28,7 @@
 #include <memory>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

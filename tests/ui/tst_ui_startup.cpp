@@ -2,6 +2,9 @@
 // data-file cases that decide whether the main window ever appears.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 
 #include "app/centring.h"
@@ -20,6 +23,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

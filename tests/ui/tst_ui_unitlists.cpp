@@ -2,6 +2,9 @@
 // and a unit list that must keep its one selected entry whatever the user does to it.
 
 #include "appfixture.h"
+#include "support/appfolder.h"
+#include "support/datafile.h"
+#include "support/window.h"
 #include "windowtestcase.h"
 #include "writelog.h"
 
@@ -12,6 +15,7 @@
 #include <QTest>
 
 using namespace mnsx;
+using namespace mnsx::test;
 using namespace mnsx::uitest;
 
 namespace {

@@ -1,10 +1,14 @@
 #include "windowtestcase.h"
+#include "support/modalwatch.h"
+#include "support/window.h"
 
 #include "appfixture.h"
 
 #include <QTest>
 
 namespace mnsx::uitest {
+
+using namespace mnsx::test;
 
 WindowTestCase::WindowTestCase(Expectations expectations) : m_expectations(expectations) {}
 

@@ -5,13 +5,15 @@
 // modal window came up that the test did not expect. A test class derives from it and
 // adds its own private slots; Qt Test finds these three in the base class.
 
-#include "modalwatch.h"
+#include "support/modalwatch.h"
 
 #include <QObject>
 
 #include <memory>
 
 namespace mnsx::uitest {
+
+using test::ModalWatch;
 
 class WindowTestCase : public QObject {
     Q_OBJECT

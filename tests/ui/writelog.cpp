@@ -1,30 +1,20 @@
 #include "writelog.h"
 
-#include "app/mensurixform.h"
+#include "app/windowview.h"
 
 namespace mnsx::uitest {
 
 WriteLog::WriteLog(MensurixForm& form) : m_form(form)
 {
-    auto& c = form.m_controls;
-    auto hook = [this](const char* name, Observer& observer) {
-        m_previous.emplace_back(&observer, observer);
-        Observer previous = observer;
-        observer = [this, name, previous](const std::string& text) {
-            m_writes.push_back({name, text, m_form.LinkEcho});
+    for (const auto& [name, observer] : form.act().textObservers()) {
+        m_previous.emplace_back(observer, *observer);
+        Observer previous = *observer;
+        *observer = [this, name, previous](const std::string& text) {
+            m_writes.push_back({name, text, m_form.view().linkEcho()});
             if (previous)
                 previous(text);
         };
-    };
-    hook("FromLabel", c.FromLabel->observer);
-    hook("FromAmt", c.FromAmt->observer);
-    hook("ToLabel", c.ToLabel->observer);
-    hook("ToAmt", c.ToAmt->observer);
-    hook("Category", c.Category->observer);
-    hook("FromUnit", c.FromUnit->observer);
-    hook("SetAmt", c.SetAmt->observer);
-    hook("ToUnit", c.ToUnit->observer);
-    hook("CatLabel", c.CatLabel->observer);
+    }
 }
 
 WriteLog::~WriteLog()
