@@ -209,6 +209,8 @@ private slots:
     void keepsTheOptionsPerUser();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
+    void helpThatCannotBeWrittenEndsWithStatus3_data();
+    void helpThatCannotBeWrittenEndsWithStatus3();
     void qtOptionsReachQt_data();
     void qtOptionsReachQt();
     void completion_data();
@@ -536,6 +538,35 @@ void Install::commandLineWithoutADisplay()
     }
 }
 
+void Install::helpThatCannotBeWrittenEndsWithStatus3_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("--help to a full disk") << "--help"
+                                           << ">/dev/full" << QByteArray("No space left on device");
+    QTest::newRow("--version to a full disk")
+        << "--version"
+        << ">/dev/full" << QByteArray("No space left on device");
+    QTest::newRow("--version, standard output closed")
+        << "--version"
+        << ">&-" << QByteArray("Bad file descriptor");
+}
+
+void Install::helpThatCannotBeWrittenEndsWithStatus3()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, redirection);
+    QFETCH(QByteArray, reason);
+    const ToolResult result =
+        runTool(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" %1").arg(redirection),
+                 program(), option},
+                QProcessEnvironment::systemEnvironment());
+    QVERIFY2(result.finished && result.exitCode == 3, qPrintable(result.describe()));
+    QCOMPARE(result.err, "mnsx50: cannot write standard output: " + reason + "\n");
+}
+
 void Install::qtOptionsReachQt_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -592,6 +623,27 @@ void Install::completion_data()
         << QStringList{"fixture/a.DAT", "fixture/b.dat", "fixture/folder", "fixture/source.tsv"};
     QTest::newRow("nothing after compile's output")
         << "mnsx-dat" << QStringList{"mnsx-dat", "compile", "a", "b", ""} << QStringList{};
+    // Units from the installed standard catalogue, through the command's own search.
+    const QString convert = QStringLiteral("mnsx-convert");
+    QTest::newRow("a unit by its name")
+        << convert << QStringList{convert, "1", "mile", "fath"} << QStringList{"Fathom"};
+    QTest::newRow("a unit by its symbol, in any case")
+        << convert << QStringList{convert, "1", "km", "PSI"} << QStringList{"psi"};
+    QTest::newRow("a name with blanks, escaped") << convert << QStringList{convert, "1", "naut"}
+                                                 << QStringList{"nautical", "Nautical\\ mile"};
+    QTest::newRow("a name begun inside a quote")
+        << convert << QStringList{convert, "1", "\"nautical m"} << QStringList{"Nautical mile"};
+    QTest::newRow("accents fold") << convert << QStringList{convert, "1", "angs"}
+                                  << QStringList{QStringLiteral("\u00c5ngstr\u00f6m")};
+    QTest::newRow("CATEGORY:POSITION")
+        << convert << QStringList{convert, "1", "1:1"}
+        << QStringList{"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+    QTest::newRow("options") << convert << QStringList{convert, "--ne"}
+                             << QStringList{"--never-round"};
+    QTest::newRow("no unit for the amount")
+        << convert << QStringList{convert, "fath"} << QStringList{};
+    QTest::newRow("no unit in a batch")
+        << convert << QStringList{convert, "-", "fath"} << QStringList{};
 }
 
 void Install::completion()
@@ -611,13 +663,17 @@ void Install::completion()
         "cd \"$1\" && source \"$2\" && shift 2 && COMP_WORDS=(\"$@\") && "
         "COMP_CWORD=$(($# - 1)) && $(complete -p \"$1\" | sed 's/.*-F \\([^ ]*\\).*/\\1/') && "
         "printf '%s\\n' \"${COMPREPLY[@]}\"");
+    // The installed commands come first on PATH: mnsx-convert's completion runs it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), installed(QStringLiteral("bin")) + u':' +
+                                                   environment.value(QStringLiteral("PATH")));
     const ToolResult result = runTool(
         QStringLiteral("bash"),
         QStringList{QStringLiteral("--norc"), QStringLiteral("-c"), script, QStringLiteral("bash"),
                     work.path(),
                     installed(QStringLiteral("share/bash-completion/completions/") + tool)} +
             words,
-        QProcessEnvironment::systemEnvironment());
+        environment);
     QVERIFY2(result.ok(), qPrintable(result.describe()));
     QStringList offered = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
     offered.sort();
