@@ -161,22 +161,6 @@ std::string singular(const std::string& lowered)
     return out;
 }
 
-bool parseUnitPlace(std::string_view text, UnitRef& unit)
-{
-    const std::size_t colon = text.find(':');
-    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size())
-        return false;
-    auto whole = [](std::string_view digits, int& value) {
-        if (digits.size() > 4 ||
-            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return false;
-        return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
-               std::errc();
-    };
-    return whole(text.substr(0, colon), unit.category) &&
-           whole(text.substr(colon + 1), unit.position);
-}
-
 // Whether the query's words fit a name they all begin or abbreviate without slack: each
 // word of the name begun by a query word or abbreviated by one that ends with the word's
 // last letter, and each query word fitting a word so. "ft" fits "Foot" so, but neither
@@ -243,15 +227,33 @@ void sortReadings(std::vector<UnitReading>& readings)
 
 } // namespace
 
+bool parseUnitPlace(std::string_view text, UnitRef& unit)
+{
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0 || colon + 1 == text.size())
+        return false;
+    auto whole = [](std::string_view digits, int& value) {
+        if (digits.size() > 4 ||
+            !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return false;
+        return std::from_chars(digits.data(), digits.data() + digits.size(), value).ec ==
+               std::errc();
+    };
+    return whole(text.substr(0, colon), unit.category) &&
+           whole(text.substr(colon + 1), unit.position);
+}
+
 int unitPlainness(std::string_view name)
 {
     // Bracketed symbols leave no doubt: "Foot [ft]" is plain, "Foot (US survey) [ft]" is
     // not. Where parentheses hold the symbol, "Foot (ft)" is plain and "Foot (US
-    // survey)" is not, as far as a blank tells.
+    // survey)" is not, as far as a blank tells. A name of words alone ("Mile") is plain.
     name = trimmed(name);
+    if (name.starts_with("@"))
+        return 3;
     const std::size_t at = unitSymbolsAt(name);
-    if (name.starts_with("@") || at == std::string_view::npos)
-        return 2;
+    if (at == std::string_view::npos)
+        return name.find('(') == std::string_view::npos ? 0 : 2;
     if (name[at] == '[')
         return name.substr(0, at).find('(') == std::string_view::npos ? 0 : 2;
     const std::vector<std::string_view> symbols = unitSymbols(name);
@@ -293,8 +295,12 @@ UnitWordReader::UnitWordReader(const Catalogue& catalogue)
             std::size_t open = unitSymbolsAt(name);
             if (bracketed && open != std::string_view::npos && name[open] == '(')
                 open = std::string_view::npos;
+            const int plain = unitPlainness(name);
             const auto plainness = static_cast<std::uint8_t>(
-                open == std::string_view::npos && bracketed ? 2 : unitPlainness(name));
+                plain < 3 && bracketed && open == std::string_view::npos &&
+                        unitSymbolsAt(name) != std::string_view::npos
+                    ? 2
+                    : plain);
             auto add = [&](std::string key, bool symbol, std::string_view written) {
                 Key entry{static_cast<std::int16_t>(c),
                           static_cast<std::int16_t>(u),
@@ -372,7 +378,7 @@ UnitWords UnitWordReader::readExact(std::string_view text) const
             }
         }
         const UnitRef unit{key.category, key.position};
-        const int tier = caseRank * 3 + key.plainness;
+        const int tier = caseRank * 4 + key.plainness;
         auto same = std::find_if(words.readings.begin(), words.readings.end(),
                                  [&](const UnitReading& r) { return r.unit == unit; });
         if (same == words.readings.end())

@@ -63,7 +63,7 @@ private:
     struct Key {
         std::int16_t category;
         std::int16_t position;
-        std::uint8_t plainness; // 0 plain with bracketed symbols .. 2 qualified
+        std::uint8_t plainness; // unitPlainness(), or 2 for a qualifier taken for symbols
         bool symbol;            // the key is one of the unit's symbols
         std::uint32_t symbolAt; // then where its text as written lies in m_symbols
         std::uint32_t symbolLength;
@@ -81,9 +81,13 @@ private:
     std::unordered_map<std::string, std::vector<Key>> m_keys;
 };
 
-// Whether a unit name is plain (0: bracketed symbols and no qualifier, "Foot [ft]"; 1: a
-// parenthesised symbol, "Foot (ft)"), or qualified or historical (2).
+// How plain a unit name is, from the plainest: 0 with bracketed symbols and no
+// qualifier ("Foot [ft]") or words alone ("Mile"); 1 with one parenthesised symbol
+// ("Foot (ft)"); 2 qualified ("Foot (US survey) [ft]"); 3 historical ("@ Foot (Roman)").
 int unitPlainness(std::string_view name);
+
+// "3:12" names unit 12 of category 3; false for any other text.
+bool parseUnitPlace(std::string_view text, UnitRef& unit);
 
 // The name without its parenthesised qualifiers, bracketed symbols and historical mark,
 // folded: "Gallon (US) per minute [gpm]" reads "gallon per minute".

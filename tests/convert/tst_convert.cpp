@@ -31,6 +31,9 @@ private slots:
     void convertsAsTheWindowShows();
     void refusesWhatItCannotConvert_data();
     void refusesWhatItCannotConvert();
+    void readsQueries_data();
+    void readsQueries();
+    void batchLinesMayBeQueries();
     void suggestsOnlyUnitsWithinReach_data();
     void suggestsOnlyUnitsWithinReach();
     void warnsOfAnAmountReadOnlyInPart();
@@ -139,17 +142,22 @@ void TestConvert::refusesWhatItCannotConvert_data()
     QTest::addColumn<QStringList>("said");
 
     QTest::newRow("an unknown unit names the closest")
-        << QStringList{"1", "meter", "foot"} << QStringList{"\"meter\"", "closest", "Metre (1:1"};
+        << QStringList{"1", "meeter", "foot"} << QStringList{"\"meeter\"", "closest", "Metre (1:1"};
     QTest::newRow("an ambiguous unit lists the candidates")
         << QStringList{"1", "square", "metre"}
         << QStringList{"\"square\" could be", "Square metre (2:1 Area)", "Square foot (2:2 Area)"};
-    QTest::newRow("ambiguous within the other unit's category too")
-        << QStringList{"1", "m", "kilogram"}
+    QTest::newRow("--strict: ambiguous within the other unit's category too")
+        << QStringList{"--strict", "1", "m", "kilogram"}
         << QStringList{"\"m\" could be", "Megagram (Mg) (3:2 Weight)", "Milligram (mg) (3:3"};
     QTest::newRow("two categories") << QStringList{"1", "metre", "kilogram"}
                                     << QStringList{"two categories", "Metre", "Kilogram"};
     QTest::newRow("an amount beyond the range of a double")
         << QStringList{"1e999", "metre", "foot"} << QStringList{"\"1e999\"", "range of a double"};
+    QTest::newRow("an amount and one unit name no target")
+        << QStringList{"1", "metre"}
+        << QStringList{"no unit to convert to", "\"1 metre to Kilometre (km)\""};
+    QTest::newRow("four words that read as no query")
+        << QStringList{"1", "metre", "foot", "x"} << QStringList{"no unit matches \"foot x\""};
     QTest::newRow("a position beyond the list")
         << QStringList{"1", "1:8", "1:1"} << QStringList{"no unit 1:8"};
     QTest::newRow("a category beyond the catalogue")
@@ -176,12 +184,110 @@ void TestConvert::refusesWhatItCannotConvert()
         QVERIFY2(run.err.contains(part.toUtf8()), qPrintable(run.describe()));
 }
 
+void TestConvert::readsQueries_data()
+{
+    // On the standard catalogue, as a new user types them.
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArrayList>("said"); // each on standard error; nothing when none
+
+    const QString none = QStringLiteral("--no-rounding-options");
+    QTest::newRow("one argument") << QStringList{none, "350F in C"} << 0 << QByteArray("176.6667\n")
+                                  << QByteArrayList{};
+    QTest::newRow("the same in three") << QStringList{none, "350F", "in", "C"} << 0
+                                       << QByteArray("176.6667\n") << QByteArrayList{};
+    QTest::newRow("a bare F and C are temperatures")
+        << QStringList{none, "350", "F", "C"} << 0 << QByteArray("176.6667\n") << QByteArrayList{};
+    QTest::newRow("100 C F") << QStringList{none, "100", "C", "F"} << 0 << QByteArray("212\n")
+                             << QByteArrayList{};
+    QTest::newRow("degrees by symbol") << QStringList{none, "100", "\u00B0C", "\u00B0F"} << 0
+                                       << QByteArray("212\n") << QByteArrayList{};
+    QTest::newRow("degF") << QStringList{none, "-40 degF to degC"} << 0 << QByteArray("-40\n")
+                          << QByteArrayList{};
+    QTest::newRow("an amount in parts")
+        << QStringList{none, "5 ft 11 in to cm"} << 0 << QByteArray("180.34\n") << QByteArrayList{};
+    QTest::newRow("in parts, word by word") << QStringList{none, "5", "ft", "11", "in", "to", "cm"}
+                                            << 0 << QByteArray("180.34\n") << QByteArrayList{};
+    QTest::newRow("in as the inch")
+        << QStringList{none, "5 in in cm"} << 0 << QByteArray("12.7\n") << QByteArrayList{};
+    QTest::newRow("kph") << QStringList{none, "100 kph to mph"} << 0 << QByteArray("62.1371\n")
+                         << QByteArrayList{};
+    QTest::newRow("500 mL L") << QStringList{none, "500", "mL", "L"} << 0 << QByteArray(".5\n")
+                              << QByteArrayList{};
+    QTest::newRow("1 Sv mSv") << QStringList{none, "1", "Sv", "mSv"} << 0 << QByteArray("1000\n")
+                              << QByteArrayList{};
+    QTest::newRow("2 cup ml: the first cup, and a note")
+        << QStringList{none, "2", "cup", "ml"} << 0 << QByteArray("473.1765\n")
+        << QByteArrayList{"note: \"cup\" read as Cup (US customary)", "Cup (imperial)"};
+    QTest::newRow("1 hp kW") << QStringList{none, "1", "hp", "kW"} << 0
+                             << QByteArray(".74569987158227\n")
+                             << QByteArrayList{"\"hp\" read as Horsepower (mechanical) [hp]",
+                                               "Horsepower (electric) [hp]"};
+    QTest::newRow("1 kWh BTU") << QStringList{none, "1", "kWh", "BTU"} << 0
+                               << QByteArray("3412.1416\n")
+                               << QByteArrayList{"\"BTU\" read as BTU (IT) [Btu]"};
+    QTest::newRow("1 gallon litre")
+        << QStringList{none, "1", "gallon", "litre"} << 0 << QByteArray("3.7854\n")
+        << QByteArrayList{"\"gallon\" read as Gallon (US liquid)"};
+    QTest::newRow("--strict keeps the refusal")
+        << QStringList{none, "--strict", "2", "cup", "ml"} << CannotConvert << QByteArray()
+        << QByteArrayList{"\"cup\" could be Cup (US customary)"};
+    QTest::newRow("--strict takes a reading that is no guess")
+        << QStringList{none, "--strict", "100", "C", "F"} << 0 << QByteArray("212\n")
+        << QByteArrayList{};
+    QTest::newRow("mPa is not the megapascal")
+        << QStringList{none, "1 mPa to Pa"} << CannotConvert << QByteArray()
+        << QByteArrayList{"no unit matches \"mPa\" in that case", "Megapascal [MPa]"};
+    QTest::newRow("Mg is not the milligram")
+        << QStringList{none, "1", "Mg", "g"} << CannotConvert << QByteArray()
+        << QByteArrayList{"no unit matches \"Mg\" in that case", "Milligram [mg]"};
+    QTest::newRow("one unit needs a target")
+        << QStringList{none, "70 kg"} << CannotConvert << QByteArray()
+        << QByteArrayList{"no unit to convert to", "\"70 kg to Pound [lb]\""};
+    QTest::newRow("an amount read in part warns, as it always has")
+        << QStringList{none, "1,5 km to m"} << 0 << QByteArray("1000\n")
+        << QByteArrayList{"warning: ignored \",5\" after the number in the amount \"1,5\""};
+}
+
+void TestConvert::readsQueries()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QByteArray, output);
+    QFETCH(QByteArrayList, said);
+    const Run run = runConvert(arguments);
+    QVERIFY2(run.finished && run.exitCode == status, qPrintable(run.describe()));
+    QCOMPARE(run.out, output);
+    if (said.isEmpty())
+        QCOMPARE(run.err, QByteArray());
+    for (const QByteArray& part : said)
+        QVERIFY2(run.err.contains(part), qPrintable(run.describe()));
+}
+
+void TestConvert::batchLinesMayBeQueries()
+{
+    const QByteArray input = "350F in C\n"
+                             "1 mile ft\n"
+                             "5'11\" to cm\n"
+                             "2 cup ml\n"
+                             "70 kg\n"
+                             "1 h 30 min in s\n";
+    const Run run = runConvert({"--no-rounding-options", "-"}, input);
+    QVERIFY2(run.finished && run.exitCode == BadLines, qPrintable(run.describe()));
+    QCOMPARE(run.out, QByteArray("176.6667\n5280\n180.34\n473.1765\n\n5400\n"));
+    QVERIFY2(run.err.contains("line 4: note: \"cup\" read as") &&
+                 run.err.contains("line 5: no unit to convert to") &&
+                 !run.err.contains("line 1:") && !run.err.contains("line 6:"),
+             qPrintable(run.describe()));
+}
+
 void TestConvert::suggestsOnlyUnitsWithinReach_data()
 {
     QTest::addColumn<QByteArray>("unit");
     QTest::addColumn<bool>("suggested");
     // The catalogue's longest form is "pound per square inch psi", 25 letters.
-    QTest::newRow("a near miss") << QByteArray("meter") << true;
+    QTest::newRow("a near miss") << QByteArray("meeter") << true;
     QTest::newRow("twice the longest name") << QByteArray(50, 'x') << true;
     QTest::newRow("longer than twice every name") << QByteArray(51, 'x') << false;
     // Measured against every name, this one took seconds; out of reach, it costs its length.
@@ -284,14 +390,20 @@ void TestConvert::bracketedSymbolsAndQualifiers_data()
     QTest::addColumn<QStringList>("units");
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("output");
+    QTest::addColumn<QByteArray>("said"); // on standard error; nothing when empty
     QTest::newRow("a shared symbol means the unqualified unit")
-        << QStringList{"mile", "ft"} << 0 << QByteArray("5280\n");
+        << QStringList{"mile", "ft"} << 0 << QByteArray("5280\n") << QByteArray();
     QTest::newRow("a base name means the unqualified unit")
-        << QStringList{"foot", "inch"} << 0 << QByteArray("12\n");
+        << QStringList{"foot", "inch"} << 0 << QByteArray("12\n") << QByteArray();
     QTest::newRow("bracketed plainness wins over parenthesised words")
-        << QStringList{"pound", "kg"} << 0 << QByteArray(".45359237\n");
-    QTest::newRow("a symbol every unit shares with a qualifier stays ambiguous")
-        << QStringList{"gal", "L"} << CannotConvert << QByteArray();
+        << QStringList{"pound", "kg"} << 0 << QByteArray(".45359237\n") << QByteArray();
+    QTest::newRow("a symbol every unit shares with a qualifier: the first, and a note")
+        << QStringList{"gal", "L"} << 0 << QByteArray("3.7854\n")
+        << QByteArray("mnsx-convert: note: \"gal\" read as Gallon (US) [gal] (3:2 Volume); it "
+                      "could also be Gallon (imperial) [gal] (3:3 Volume)\n");
+    QTest::newRow("--strict: a symbol every unit shares with a qualifier stays ambiguous")
+        << QStringList{"--strict", "gal", "L"} << CannotConvert << QByteArray()
+        << QByteArray("\"gal\" could be Gallon (US) [gal] (3:2 Volume), Gallon (imperial)");
 }
 
 void TestConvert::bracketedSymbolsAndQualifiers()
@@ -299,6 +411,7 @@ void TestConvert::bracketedSymbolsAndQualifiers()
     QFETCH(QStringList, units);
     QFETCH(int, status);
     QFETCH(QByteArray, output);
+    QFETCH(QByteArray, said);
     // Symbols in brackets, qualifiers in parentheses, as the standard catalogue writes them.
     const AppFolder folder({{"&Distance",
                              {{"Metre [m]", "1"},
@@ -318,9 +431,10 @@ void TestConvert::bracketedSymbolsAndQualifiers()
         QStringList{"--no-rounding-options", "--data", folder.filePath("MNSX.DAT"), "1"} + units);
     QVERIFY2(run.finished && run.exitCode == status, qPrintable(run.describe()));
     QCOMPARE(run.out, status == 0 ? output : QByteArray());
-    if (status != 0)
-        QVERIFY2(run.err.contains("Gallon (US) [gal]") && run.err.contains("Gallon (imperial)"),
-                 run.err.constData());
+    if (said.isEmpty())
+        QCOMPARE(run.err, QByteArray());
+    else
+        QVERIFY2(run.err.contains(said), run.err.constData());
 }
 
 void TestConvert::saysWhenThereIsNoCatalogue()
@@ -528,8 +642,6 @@ void TestConvert::usageErrors_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::newRow("nothing") << QStringList{};
-    QTest::newRow("two values") << QStringList{"1", "metre"};
-    QTest::newRow("four values") << QStringList{"1", "metre", "foot", "x"};
     QTest::newRow("unknown option") << QStringList{"--round", "1", "metre", "foot"};
     QTest::newRow("--data without a file") << QStringList{"--data"};
     QTest::newRow("--batch with values") << QStringList{"--batch", "1", "metre", "foot"};

@@ -7,17 +7,20 @@
 #include "childprocess.h"
 #include "converter.h"
 #include "stage.h"
+#include "support/datafile.h"
 #include "tool.h"
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -99,6 +102,7 @@ private slots:
     void activateResultOpensTheWindow();
     void hostileTermsLeaveOtherCallersTheirAnswers();
     void fiftyCallersAtOnce();
+    void readsItsFilesAgainWhenTheyChange();
     void endsWhenIdleAndStartsAgain();
 
 private:
@@ -109,8 +113,11 @@ private:
     QString request(const QString& item) const;
     bool waitForToAmt(const QString& expected, QString* seen) const;
 
+    QString firstName(const QString& terms) const;
+
     QTemporaryDir m_root;
     QString m_prefix;
+    QTemporaryDir m_home; // the session's home, where an installed program keeps its options
     std::unique_ptr<Stage> m_stage;
 };
 
@@ -142,6 +149,9 @@ void SearchProvider::init()
     parts.serviceEnvironment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     parts.serviceEnvironment.insert(QStringLiteral("MNSX_SEARCH_PROVIDER_IDLE_SECONDS"),
                                     QString::number(IdleSeconds));
+    parts.serviceEnvironment.insert(QStringLiteral("HOME"), m_home.path());
+    parts.serviceEnvironment.insert(QStringLiteral("XDG_CONFIG_HOME"),
+                                    m_home.filePath(QStringLiteral("config")));
     QString error;
     QVERIFY2(m_stage->start(parts, &error), qPrintable(error));
 }
@@ -468,6 +478,56 @@ void SearchProvider::fiftyCallersAtOnce()
         QCOMPARE(quotedStrings(process.readAllStandardOutput()),
                  QStringList{QStringLiteral("1:2:1:%1").arg(i)});
     }
+}
+
+QString SearchProvider::firstName(const QString& terms) const
+{
+    const ToolResult results = gdbus(ShellPath, QStringLiteral("GetInitialResultSet"), {terms});
+    const QStringList ids = quotedStrings(results.out);
+    if (!results.ok() || ids.isEmpty())
+        return QStringLiteral("(no result: %1)").arg(results.describe());
+    const ToolResult metas = gdbus(ShellPath, QStringLiteral("GetResultMetas"),
+                                   {QStringLiteral("['%1']").arg(ids.front())});
+    return metaValue(metas.out, QStringLiteral("name"));
+}
+
+void SearchProvider::readsItsFilesAgainWhenTheyChange()
+{
+    QCOMPARE(firstName(QStringLiteral("['1', 'm', 'to', 'ft']")),
+             QStringLiteral("3.2808 Foot [ft]"));
+
+    // The options: the installed program keeps them per user; Never Round, set there by
+    // the window, shows in the next answer of the running service.
+    const QString options = m_home.filePath(QStringLiteral("config/mensurix/MNSX.INI"));
+    QVERIFY(QDir().mkpath(QFileInfo(options).path()));
+    {
+        QFile file(options);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[Options]\r\nAutoRounding=0\r\nNeverRound=-1\r\n");
+    }
+    const qint64 running = ownerPid(BusName);
+    QCOMPARE(firstName(QStringLiteral("['1', 'm', 'to', 'ft']")),
+             QStringLiteral("3.28083989501312 Foot [ft]"));
+
+    // The catalogue: another one in its place is read before the next answer.
+    const QString catalogue = installed(QStringLiteral("lib/mensurix/MNSX.DAT"));
+    const QByteArray standard = contents(catalogue);
+    QVERIFY(!standard.isEmpty());
+    const auto restore = qScopeGuard([&] {
+        QFile file(catalogue);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(standard);
+    });
+    {
+        QFile file(catalogue);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mnsx::test::writeCatalogue(
+            {{"&Only", {{"Metre", "1"}, {"Yard", "1.0936132983377078"}}}}));
+    }
+    QCOMPARE(firstName(QStringLiteral("['2', 'metre', 'to', 'yard']")),
+             QStringLiteral("2.18722659667542 Yard"));
+    QCOMPARE(ownerPid(BusName), running); // the same service, not a new one
+    QFile::remove(options);
 }
 
 void SearchProvider::endsWhenIdleAndStartsAgain()

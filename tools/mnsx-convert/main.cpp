@@ -5,11 +5,11 @@
 #include "catalogue/catalogueloader.h"
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
+#include "closestunits.h"
 #include "mnsx/version.h"
 #include "process/standardstreams.h"
 #include "settings/options.h"
 #include "settings/programfiles.h"
-#include "unitresolver.h"
 #include "usage.h"
 
 #include <cstdio>
@@ -29,6 +29,7 @@ struct Arguments {
     bool batch = false;
     bool list = false;
     bool search = false;
+    bool strict = false;
     std::vector<std::string> values;
 };
 
@@ -82,6 +83,8 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
             setOption(false, false);
         } else if (arg == "--batch") {
             a.batch = true;
+        } else if (arg == "--strict") {
+            a.strict = true;
         } else if (arg == "--list") {
             a.list = true;
         } else if (arg == "--search") {
@@ -111,11 +114,9 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
         if (a.values.size() == 1 && a.values.front() == "-")
             a.batch = true;
         else if (!a.values.empty() && a.values.front() == "-")
-            return usageError("with -, every line of standard input holds AMOUNT FROM TO");
+            return usageError("with -, every line of standard input holds a conversion");
         else if (a.values.empty())
             return usageError("nothing to convert");
-        else if (a.values.size() != 3)
-            return usageError(a.values.size() < 3 ? "too few arguments" : "too many arguments");
     }
     return std::nullopt;
 }
@@ -171,23 +172,26 @@ ExitStatus run(const Arguments& a)
         return printed(Ok);
     }
 
-    const UnitResolver resolver(catalogue);
+    const QueryReader reader(catalogue);
     if (a.search) {
-        listHits(catalogue, resolver.index().search(utf8ToWindows1252(a.values[0])), stdout);
+        listHits(catalogue, reader.words().index().search(utf8ToWindows1252(a.values[0])), stdout);
         return printed(Ok);
     }
+    const ClosestUnits closest(catalogue);
 
     RoundingOptions options;
     if (a.options)
         options = *a.options;
     else if (!programFolder.empty())
         options = loadOptions(settingsFilePath(programFolder));
-    const Session session{catalogue, resolver, options};
+    const Session session{catalogue, reader, closest, options, a.strict};
 
     if (a.batch)
         return runBatch(session, stdin, stdout, stderr);
 
-    const Outcome outcome = convertOne(session, a.values[0], a.values[1], a.values[2]);
+    const Outcome outcome = convertArguments(session, a.values);
+    for (const std::string& note : outcome.notes)
+        std::fprintf(stderr, "mnsx-convert: note: %s\n", note.c_str());
     for (const std::string& warning : outcome.warnings)
         std::fprintf(stderr, "mnsx-convert: warning: %s\n", warning.c_str());
     if (!outcome.ok) {

@@ -27,7 +27,7 @@ const ResolvedPair* PairCache::find(std::string_view from, std::string_view to) 
 const ResolvedPair& PairCache::add(std::string_view from, std::string_view to, ResolvedPair pair)
 {
     std::string key = keyOf(from, to);
-    const std::size_t cost = key.size() + pair.error.size() + EntryKeeping;
+    const std::size_t cost = key.size() + pair.error.size() + pair.note.size() + EntryKeeping;
     if (m_bytes + cost > m_budget) {
         m_pairs.clear();
         m_bytes = 0;

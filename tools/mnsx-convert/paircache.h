@@ -1,6 +1,6 @@
 #pragma once
 
-#include "unitresolver.h"
+#include "closestunits.h"
 
 #include <cstddef>
 #include <string>
@@ -13,7 +13,9 @@ namespace mnsx::convertcli {
 struct ResolvedPair {
     UnitRef from;
     UnitRef to;
-    std::string error; // why they name no pair to convert between; empty when they do
+    std::string error;     // why they name no pair to convert between; empty when they do
+    std::string note = {}; // which of several readings was taken, and the others
+    bool loose = false;    // a unit was found only by the start of the words of names
 };
 
 // The pairs a batch has resolved, each once: scripts repeat the same pairs. A batch of

@@ -141,6 +141,7 @@ DBusHandlerResult BusService::handle(DBusMessage* message)
     if (dbus_message_get_type(message) != DBUS_MESSAGE_TYPE_METHOD_CALL)
         return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
     m_lastCall = std::chrono::steady_clock::now();
+    m_provider.refresh();
     const char* path = dbus_message_get_path(message);
     const char* interface = dbus_message_get_interface(message);
     const char* member = dbus_message_get_member(message);

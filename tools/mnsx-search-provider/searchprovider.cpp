@@ -53,10 +53,10 @@ bool SearchProvider::sameFile(const FileState& a, const FileState& b)
 
 SearchProvider::SearchProvider()
 {
-    reloadIfChanged();
+    refresh();
 }
 
-void SearchProvider::reloadIfChanged()
+void SearchProvider::refresh()
 {
     // A few stat calls a query: cheaper than any watch, and never out of date.
     const std::string folder = findProgramFolder();
@@ -101,7 +101,6 @@ void SearchProvider::reloadIfChanged()
 
 std::vector<std::string> SearchProvider::results(const std::vector<std::string_view>& terms)
 {
-    reloadIfChanged();
     std::vector<std::string> ids;
     if (!m_reader)
         return ids;
@@ -169,7 +168,6 @@ std::optional<SearchProvider::Conversion> SearchProvider::conversionOf(std::stri
 
 std::optional<ResultMeta> SearchProvider::meta(std::string_view id)
 {
-    reloadIfChanged();
     const std::optional<Conversion> conversion = conversionOf(id);
     if (!conversion)
         return std::nullopt;
@@ -189,7 +187,6 @@ std::optional<ResultMeta> SearchProvider::meta(std::string_view id)
 
 std::optional<WindowPokes> SearchProvider::pokes(std::string_view id)
 {
-    reloadIfChanged();
     const std::optional<Conversion> conversion = conversionOf(id);
     if (!conversion)
         return std::nullopt;

@@ -38,6 +38,10 @@ class SearchProvider {
 public:
     SearchProvider();
 
+    // Reads the catalogue and the options again when either file has changed since they
+    // were read; once for each call from the desktop, before it is answered.
+    void refresh();
+
     // The terms as the shell splits a query at blanks; at most MostResults identifiers,
     // best first.
     std::vector<std::string> results(const std::vector<std::string_view>& terms);
@@ -57,7 +61,6 @@ private:
     };
     static bool sameFile(const FileState& a, const FileState& b);
 
-    void reloadIfChanged();
     std::optional<Conversion> conversionOf(std::string_view id) const;
 
     std::string m_dataPath;
