@@ -162,7 +162,10 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
         }
     }
     std::string symbols;
-    for (const auto& [symbol, units] : bySymbol) {
+    for (const auto& entry : bySymbol) {
+        // Named, not bound: clang 14 lets no lambda capture a structured binding.
+        const std::string& symbol = entry.first;
+        const std::vector<UnitPlace>& units = entry.second;
         if (units.front().category == units.back().category) {
             continue; // a family of one category: the first is its commonest member
         }
