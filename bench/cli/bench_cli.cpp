@@ -6,6 +6,8 @@
 //   mnsx-convert - (LINES lines)    against  units -t reading the same pairs, per line
 //   mnsx-link request ToAmt         against  dbus-send making the same call to a running
 //                                            mnsx50 (offscreen, on a private bus)
+//   mnsx-convert - (one line)       a line whose unknown unit is 4 KB to 400 KB long: the
+//                                            time per byte stays flat
 //
 // bench_cli [--pairs N] [--warmup N] [--lines N] [--link-client PATH]
 // --link-client measures another build of mnsx-link in its place.
@@ -56,9 +58,9 @@ std::vector<char*> pointers(std::vector<std::string>& texts)
 }
 
 // Runs argv (looked up in PATH) to its end, standard input from inPath, standard output
-// to outPath; standard error is thrown away.
+// to outPath; standard error is thrown away. The run is ok when it exits with expected.
 Ran runOnce(std::vector<std::string> argv, std::vector<std::string> environment,
-            const std::string& inPath, const std::string& outPath)
+            const std::string& inPath, const std::string& outPath, int expected = 0)
 {
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
@@ -82,7 +84,7 @@ Ran runOnce(std::vector<std::string> argv, std::vector<std::string> environment,
     ran.ms = (monotonicSeconds() - t0) * 1000.0;
     ran.cpuMs = (static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000.0 +
                  static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000.0);
-    ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ran.ok = WIFEXITED(status) && WEXITSTATUS(status) == expected;
     return ran;
 }
 
@@ -323,7 +325,29 @@ int main(int argc, char* argv[])
     std::printf("  ratio of medians, mnsx-link / dbus-send: %.3f\n",
                 summarise(linkTimes.ms).median / summarise(sendTimes.ms).median);
 
-    const int failures = convertTimes.failures + unitsTimes.failures + batchTimes.failures +
-                         unitsTTimes.failures + linkTimes.failures + sendTimes.failures;
+    // One batch line whose unknown unit grows a hundredfold: linear work keeps the time
+    // per byte flat (the line is told on standard error, and the run exits 1).
+    std::printf("\nOne batch line \"1 xxx...x foot\", the unknown unit N bytes long\n");
+    std::printf("  %-52s %9s %9s\n", "", "median", "per byte");
+    int longLineFailures = 0;
+    for (const int bytes : {4000, 40000, 400000}) {
+        const std::string input = stage.work().path() + "long-line.txt";
+        writeBytes(input, "1 " + std::string(static_cast<std::size_t>(bytes), 'x') + " foot\n");
+        std::vector<double> ms;
+        for (int i = 0; i < 11; ++i) {
+            const Ran ran = runOnce({bin + "/mnsx-convert", "-"}, inherited(), input, scratch, 1);
+            if (ran.ok)
+                ms.push_back(ran.ms);
+            else
+                ++longLineFailures;
+        }
+        const double median = summarise(ms).median;
+        std::printf("  %-52s %9.3f %9.3f  ms, us  %d\n", ("N = " + std::to_string(bytes)).c_str(),
+                    median, median * 1000.0 / bytes, 11 - static_cast<int>(ms.size()));
+    }
+
+    const int failures = longLineFailures + convertTimes.failures + unitsTimes.failures +
+                         batchTimes.failures + unitsTTimes.failures + linkTimes.failures +
+                         sendTimes.failures;
     return ok && failures == 0 ? 0 : 1;
 }

@@ -1,6 +1,7 @@
 #include "app/commandline.h"
 
 #include "mnsx/version.h"
+#include "process/standardstreams.h"
 #include "settings/appfolder.h"
 
 #include <cstdio>
@@ -11,6 +12,7 @@ namespace mnsx {
 namespace {
 
 constexpr int UsageError = 2;
+constexpr int OutputError = 3; // --help or --version could not be written
 
 // What QApplication and its platform plugins take from the command line; Qt accepts
 // each with one dash or two.
@@ -48,14 +50,19 @@ void printHelp()
                 "            (created empty when missing)\n"
                 "  MNSX.INI  the options Auto Rounding and Never Round, read at start-up and\n"
                 "            written when the window closes\n"
-                "When that folder cannot be written, the options are kept per user in\n"
-                "$XDG_CONFIG_HOME/mensurix/MNSX.INI (~/.config/mensurix/MNSX.INI by default);\n"
+                "Installed (that folder is PREFIX/lib/mensurix), or when that folder cannot\n"
+                "be written, the options are kept per user in\n"
+                "$XDG_CONFIG_HOME/mensurix/MNSX.INI (~/.config/mensurix/MNSX.INI by default),\n"
+                "written only into a folder of the user's own that no one else may write;\n"
                 "until that file exists, the folder's own MNSX.INI is read.\n"
                 "\n"
                 "While the window is open it owns the name org.mensurix.MNSX50 on the D-Bus\n"
                 "session bus and serves the object /Convert (interface org.mensurix.Link);\n"
                 "mnsx-link(1) drives it. Installed with its D-Bus service file, the converter\n"
                 "is started by a call to that name when none is running.\n"
+                "\n"
+                "Ctrl+F (Edit > Find Unit...) finds a unit by part of its name or symbol.\n"
+                "mnsx-convert(1) makes the same conversions on the command line.\n"
                 "\n"
                 "Options:\n"
                 "  -h, --help     print this text and exit\n"
@@ -87,11 +94,11 @@ std::optional<int> handleCommandLine(int argc, const char* const argv[])
         const std::string_view argument = argv[i];
         if (argument == "--help" || argument == "-h") {
             printHelp();
-            return 0;
+            return outputWritten(stdout, "mnsx50") ? 0 : OutputError;
         }
         if (argument == "--version") {
             std::printf("mnsx50 %s\n", MNSX_VERSION);
-            return 0;
+            return outputWritten(stdout, "mnsx50") ? 0 : OutputError;
         }
         if (!argument.starts_with('-') || argument == "-")
             return usageError("unexpected argument", argument);

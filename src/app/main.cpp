@@ -8,6 +8,7 @@
 #include "app/terminationsignals.h"
 #include "app/x11transport.h"
 #include "platform/classicstyle.h"
+#include "process/standardstreams.h"
 #include "settings/appfolder.h"
 
 #include <QApplication>
@@ -18,6 +19,10 @@
 
 int main(int argc, char* argv[])
 {
+    // Before anything is opened: no file, socket or X connection may take the number of a
+    // standard stream that the program was started without.
+    if (!mnsx::openClosedStandardStreams())
+        return 1;
     if (const std::optional<int> status = mnsx::handleCommandLine(argc, argv))
         return *status;
     startupTrace("process start");

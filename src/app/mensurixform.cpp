@@ -187,6 +187,7 @@ bool MensurixForm::Form_Load()
         m_fatalError = loaded.message;
         return false;
     }
+    holdCategoryButtons(columns.rightEdge());
     setTabOrder(); // buttons made while loading join the keyboard order
     startupTrace("catalogue loaded");
 
@@ -211,6 +212,19 @@ bool MensurixForm::Form_Load()
     return true;
 }
 
+void MensurixForm::holdCategoryButtons(int buttonsRightEdge)
+{
+    // The design's width holds the standard catalogue's buttons in the design's fonts.
+    // A wider face (a machine with DejaVu alone) pushes the last columns past the edge,
+    // where the mouse cannot reach them: the window then grows to hold them, with the
+    // margin the design leaves on either side, and is centred again at its new width.
+    const int needed = buttonsRightEdge + ButtonColumns::FirstLeft;
+    if (needed <= design::ClientWidth)
+        return;
+    m_form->setClientWidth(needed);
+    centreOnScreen(*m_form);
+}
+
 void MensurixForm::Form_Resize()
 {
     m_form->setCaption(m_form->windowState() == platform::WindowState::Minimized ? "Mensurix"
@@ -220,10 +234,10 @@ void MensurixForm::Form_Resize()
 void MensurixForm::Form_Unload()
 {
     // The place is worked out anew, as when the options were read; a failed write is
-    // simply not saved.
-    const std::string iniPath = optionsWritePath(m_appFolder);
-    if (makeOptionsFolder(iniPath))
-        (void)saveOptions(iniPath, roundingOptions());
+    // simply not saved, and only a place refused as not the user's own is worth a word.
+    std::string refusal;
+    if (!saveOptionsAtClose(m_appFolder, roundingOptions(), refusal) && !refusal.empty())
+        std::fprintf(stderr, "mnsx50: the options are not saved: %s\n", refusal.c_str());
     if (m_link)
         m_link->stop();
 }

@@ -107,6 +107,8 @@ private:
     void bindHandlers();
     void addLinkItems();
     void startLink();
+    // Widens the window when the category buttons reach past its design width.
+    void holdCategoryButtons(int buttonsRightEdge);
     void centre();
     std::string showWhatWasRead();
     RoundingOptions roundingOptions() const;

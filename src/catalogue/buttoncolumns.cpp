@@ -24,6 +24,7 @@ void ButtonColumns::reset()
 {
     m_columnLeft = FirstLeft;
     m_widestMeasure = 0;
+    m_rightEdge = 0;
 }
 
 bool ButtonColumns::AddCategoryButton(int index, const std::string& name)
@@ -68,6 +69,7 @@ bool ButtonColumns::LayOutButtonColumn(int first, int last)
         m_host.placeButton(m, m_columnLeft, nextTop, m_widestMeasure);
         nextTop += RowPitch;
     }
+    m_rightEdge = std::max(m_rightEdge, m_columnLeft + m_widestMeasure);
     return true;
 }
 

@@ -42,12 +42,17 @@ public:
     [[nodiscard]] bool AddCategoryButton(int index, const std::string& name);
     [[nodiscard]] bool FinishButtonColumns(int categoryCount);
 
+    // Where the columns placed since the last reset end on the right, in twips; 0 when
+    // none was placed. A window that shows the buttons must reach this far.
+    int rightEdge() const { return m_rightEdge; }
+
 private:
     [[nodiscard]] bool LayOutButtonColumn(int first, int last);
 
     ButtonColumnHost& m_host;
     int m_columnLeft = FirstLeft;
     int m_widestMeasure = 0;
+    int m_rightEdge = 0;
 };
 
 } // namespace mnsx

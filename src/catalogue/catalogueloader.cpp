@@ -99,6 +99,11 @@ LoadStatus failure(std::string message)
     return {false, std::move(message)};
 }
 
+LoadStatus unreadable(std::string message)
+{
+    return {false, std::move(message), true};
+}
+
 std::string inFile(std::string_view source)
 {
     return "The unit data file " + std::string(source);
@@ -194,7 +199,7 @@ LoadStatus readCatalogue(std::span<const std::byte> bytes, Catalogue& catalogue,
 }
 
 LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
-                         const CategoryButtons& buttons)
+                         const CategoryButtons& buttons, MissingFile missing)
 {
     catalogue.resetUnitNames();
     if (buttons.reset) {
@@ -206,11 +211,13 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
     // even opened; the check after the open covers a file swapped in between.
     struct stat info {};
     if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode) && !S_ISDIR(info.st_mode)) {
-        return failure(inFile(path) + " is not a regular file.");
+        return unreadable(inFile(path) + " is not a regular file.");
     }
-    // Opening for reading creates a missing file, empty, and never truncates one. It
-    // does not wait: a FIFO would hold a plain open until some writer came along.
-    constexpr int Flags = O_RDONLY | O_CREAT | O_NOCTTY | O_CLOEXEC;
+    // Opening for reading creates a missing file, empty (unless the caller refuses one),
+    // and never truncates one. It does not wait: a FIFO would hold a plain open until some
+    // writer came along.
+    const int Flags =
+        O_RDONLY | O_NOCTTY | O_CLOEXEC | (missing == MissingFile::Create ? O_CREAT : 0);
     int fd = ::open(path.c_str(), Flags | O_NONBLOCK, 0666);
     if (fd < 0 && errno == EWOULDBLOCK) {
         // Only a regular file under a lease (a file server's) refuses so: its holder is
@@ -221,13 +228,17 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
         const std::string reason = std::strerror(errno);
         std::error_code ec;
         if (!std::filesystem::exists(path, ec)) {
-            return failure(inFile(path) + " is missing and cannot be created: " + reason + ".");
+            return unreadable(inFile(path) +
+                              (missing == MissingFile::Create
+                                   ? " is missing and cannot be created: "
+                                   : " is missing: ") +
+                              reason + ".");
         }
-        return failure(inFile(path) + " cannot be opened: " + reason + ".");
+        return unreadable(inFile(path) + " cannot be opened: " + reason + ".");
     }
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return failure(inFile(path) + " is not a regular file.");
+        return unreadable(inFile(path) + " is not a regular file.");
     }
 
     FieldReader reader(fd);
@@ -235,7 +246,7 @@ LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
     const int readError = reader.readError();
     ::close(fd);
     if (readError != 0) {
-        return failure(inFile(path) + " cannot be read: " + std::strerror(readError) + ".");
+        return unreadable(inFile(path) + " cannot be read: " + std::strerror(readError) + ".");
     }
     if (!status.ok) {
         return status;

@@ -16,23 +16,30 @@ namespace mnsx {
 struct LoadStatus {
     bool ok = true;
     std::string message; // what the user is told when !ok
+    // The failure lies with the file itself, not with what it holds: missing, not a
+    // regular file, or it cannot be opened or read.
+    bool unreadable = false;
 };
+
+// What loading does about a missing file: the program creates it, empty, as its data file
+// always was; a tool that only reads one reports it missing.
+enum class MissingFile { Create, Refuse };
 
 // LoadCatalogue: reads AppFolder + "MNSX.DAT" into the catalogue, placing the
 // category buttons as it goes through buttons (the window passes its layout's
 // ButtonColumns::placing(); a reader without buttons passes nothing). A missing file is created
-// empty (an empty catalogue). Fatal: more than 30 categories, more than 150 units in a category, a
-// negative text length, a column beyond 16-bit twips, a missing file that cannot be created, a path
-// that is not a regular file (a FIFO, a device, a folder), a failing read.
-// The file is read as a stream of the fields it declares and no further; the open
-// never waits.
-// A file that ends early reads as zeros and empty texts past its end; a text cut by
-// the end keeps the bytes that are there. Every message names the file.
-// The category count is tested as soon as it is read, each unit count likewise, so a
-// file that declares too many records fails before any of them is stored.
-// A category count of 0 or less loads nothing and is kept as read.
+// empty (an empty catalogue), or with MissingFile::Refuse is a failure and nothing is created.
+// Fatal: more than 30 categories, more than 150 units in a category, a negative text length, a
+// column beyond 16-bit twips, a missing file that cannot be created, a path that is not a regular
+// file (a FIFO, a device, a folder), a failing read. The file is read as a stream of the fields it
+// declares and no further; the open never waits. A file that ends early reads as zeros and empty
+// texts past its end; a text cut by the end keeps the bytes that are there. Every message names the
+// file. The category count is tested as soon as it is read, each unit count likewise, so a file
+// that declares too many records fails before any of them is stored. A category count of 0 or less
+// loads nothing and is kept as read.
 LoadStatus loadCatalogue(const std::string& path, Catalogue& catalogue,
-                         const CategoryButtons& buttons = {});
+                         const CategoryButtons& buttons = {},
+                         MissingFile missing = MissingFile::Create);
 
 // The same reading from bytes in memory (for tools and fuzzing); no file is created.
 // Messages name source in place of the file ("in memory" when not given).

@@ -130,6 +130,13 @@ void Form::setCaption(const std::string& caption)
         m_window->setWindowTitle(fromAnsi(caption));
 }
 
+void Form::setClientWidth(int width)
+{
+    m_client->setFixedWidth(toPixels(width));
+    if (m_window)
+        m_window->adjustSize();
+}
+
 void Form::move(double left, double top)
 {
     if (!m_window)

@@ -56,6 +56,10 @@ public:
     const std::string& caption() const { return m_caption; }
     void setCaption(const std::string& caption);
 
+    // Widens or narrows the client area (twips); the frame follows it. For a window that
+    // must hold what its design did not foresee, before it is first shown.
+    void setClientWidth(int width);
+
     // Moves the outer window to left/top (twips, half twips allowed) without resizing it.
     void move(double left, double top);
     int outerWidth() const; // twips, frame, title and menu bar included

@@ -52,7 +52,8 @@ RoundingOptions loadOptions(const std::string& iniPath)
     return options;
 }
 
-bool saveOptions(const std::string& iniPath, RoundingOptions options)
+bool saveOptions(const std::string& iniPath, RoundingOptions options,
+                 const profile::WriteRules& rules, std::string* refusal)
 {
     // Both keys in one replacement, Auto Rounding first: a close cut short leaves the
     // old pair or the new one, never one of each.
@@ -60,7 +61,7 @@ bool saveOptions(const std::string& iniPath, RoundingOptions options)
         {AutoRoundingKey, checkStateText(options.autoRounding)},
         {NeverRoundKey, checkStateText(options.neverRound)},
     }};
-    return profile::writePrivateProfileStrings(Section, entries, iniPath);
+    return profile::writePrivateProfileStrings(Section, entries, iniPath, rules, refusal);
 }
 
 } // namespace mnsx

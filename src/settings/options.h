@@ -1,6 +1,7 @@
 #pragma once
 
 #include "conversion/conversion.h"
+#include "settings/profile.h"
 
 #include <string>
 
@@ -16,8 +17,10 @@ namespace mnsx {
 RoundingOptions loadOptions(const std::string& iniPath);
 
 // Written at close, Auto Rounding first, both in one atomic replacement of the file
-// (the old pair or the new pair, never one of each). False when it failed; failures
-// are ignored by the caller.
-bool saveOptions(const std::string& iniPath, RoundingOptions options);
+// (the old pair or the new pair, never one of each), under the profile writer's rules
+// (rules adds to them). False when it failed; refusal, when given, then says why if
+// the write was refused for an owner or a folder's mode (see profile.h).
+bool saveOptions(const std::string& iniPath, RoundingOptions options,
+                 const profile::WriteRules& rules = {}, std::string* refusal = nullptr);
 
 } // namespace mnsx

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <limits>
@@ -272,11 +273,59 @@ bool writeAll(int fd, std::string_view bytes)
     return true;
 }
 
+// Why a write is refused for an owner; the messages name the place and the reason.
+std::string anotherUser(uid_t owner)
+{
+    return "another user (uid " + std::to_string(owner) + ")";
+}
+
+std::string belongsToAnother(const std::string& place, uid_t owner)
+{
+    return place + " belongs to " + anotherUser(owner);
+}
+
+std::string linkOfAnother(const std::string& place, uid_t owner)
+{
+    return place + " is a link that belongs to " + anotherUser(owner);
+}
+
+// A folder the file may be replaced in under ownFolderOnly, judged by what it is
+// (fstat of the opened folder); "" when it may.
+std::string foreignFolder(const std::string& folder, const struct stat& info)
+{
+    if (info.st_uid != ::geteuid()) {
+        return belongsToAnother(folder, info.st_uid);
+    }
+    if ((info.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        char mode[8];
+        std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(info.st_mode & 07777));
+        return folder + " can be written by others (mode " + mode + ")";
+    }
+    return {};
+}
+
+// A symbolic link that someone else put there; "" when path is no link or the user's.
+std::string foreignLink(const std::string& path)
+{
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode) && info.st_uid != ::geteuid()) {
+        return linkOfAnother(path, info.st_uid);
+    }
+    return {};
+}
+
+std::string folderOf(const std::string& path)
+{
+    const std::filesystem::path split(path);
+    return split.has_parent_path() ? split.parent_path().string() : std::string(".");
+}
+
 // The file a write replaces: the path itself, or through symbolic links the regular
 // file they lead to, split into its folder and its name. nullopt when the write must
 // not happen: the path (or what it leads to) is something other than a regular file,
-// a link leads nowhere (creating a file where a link points is not asked for), or the
-// file is write-protected.
+// a link leads nowhere (creating a file where a link points is not asked for), the
+// file is write-protected or belongs to another user, or (under ownFolderOnly) the
+// path is a link of another user's; refusal then says why for the owners.
 struct Target {
     std::string folder;
     std::string name;
@@ -284,7 +333,8 @@ struct Target {
     mode_t mode = 0;
 };
 
-std::optional<Target> writeTarget(const std::string& path)
+std::optional<Target> writeTarget(const std::string& path, const WriteRules& rules,
+                                  std::string& refusal)
 {
     std::string resolved = path;
     struct stat info {};
@@ -293,6 +343,10 @@ std::optional<Target> writeTarget(const std::string& path)
         return std::nullopt;
     }
     if (exists && S_ISLNK(info.st_mode)) {
+        if (rules.ownFolderOnly && info.st_uid != ::geteuid()) {
+            refusal = linkOfAnother(path, info.st_uid);
+            return std::nullopt;
+        }
         char* real = ::realpath(path.c_str(), nullptr);
         if (!real) {
             return std::nullopt;
@@ -305,14 +359,18 @@ std::optional<Target> writeTarget(const std::string& path)
     }
 
     Target target;
-    const std::filesystem::path split(resolved);
-    target.name = split.filename().string();
-    target.folder = split.has_parent_path() ? split.parent_path().string() : std::string(".");
+    target.name = std::filesystem::path(resolved).filename().string();
+    target.folder = folderOf(resolved);
     if (target.name.empty() || target.name == "." || target.name == "..") {
         return std::nullopt;
     }
     if (exists) {
         if (!S_ISREG(info.st_mode)) {
+            return std::nullopt;
+        }
+        // The new file would be this user's: another user's file stays theirs.
+        if (info.st_uid != ::geteuid()) {
+            refusal = belongsToAnother(resolved, info.st_uid);
             return std::nullopt;
         }
         // A file nobody may write stays as it is, even for a user whose rights would
@@ -473,6 +531,93 @@ bool replaceThroughNamedFile(int folder, std::string_view content, const Target&
     return false;
 }
 
+// Under ownFolderOnly: the folder held open is one of the user's own. It is judged
+// on the handle, so whatever folder the path led to at the open is the one judged.
+bool ownFolder(int folder, const std::string& name, std::string& refusal)
+{
+    struct stat info {};
+    if (::fstat(folder, &info) != 0) {
+        return false;
+    }
+    refusal = foreignFolder(name, info);
+    return refusal.empty();
+}
+
+// Under ownFolderOnly: the folder the path names is not a link of another user's and
+// is one of the user's own.
+bool namedFolderIsOwn(const std::string& path, std::string& refusal)
+{
+    const std::string named = folderOf(path);
+    refusal = foreignLink(named);
+    if (!refusal.empty()) {
+        return false;
+    }
+    const FileDescriptor folder(::open(named.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    return folder.get() >= 0 && ownFolder(folder.get(), named, refusal);
+}
+
+bool replaceProfile(std::string_view section, std::span<const ProfileEntry> entries,
+                    const std::string& path, const WriteRules& rules, std::string& refusal)
+{
+    if (rules.ownFolderOnly && !namedFolderIsOwn(path, refusal)) {
+        return false;
+    }
+    const std::optional<Target> target = writeTarget(path, rules, refusal);
+    if (!target) {
+        return false;
+    }
+    const std::string file = target->folder + "/" + target->name;
+    bool missing = false;
+    const std::optional<std::string> old = readFile(file, missing);
+    if (!old && (!missing || target->exists)) {
+        return false;
+    }
+    std::string content = old ? *old : std::string();
+    for (const ProfileEntry& entry : entries) {
+        content = withProfileValue(content, section, entry.key, entry.value);
+    }
+
+    // A handle on the folder itself (no right to list it needed), so that every step
+    // below works in the one folder even should it be renamed meanwhile.
+    const FileDescriptor folder(::open(target->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (folder.get() < 0) {
+        return false;
+    }
+    // The folder held is the one the file is replaced in: through a link, the link's
+    // target's folder, which must be the user's own as well.
+    if (rules.ownFolderOnly && !ownFolder(folder.get(), target->folder, refusal)) {
+        return false;
+    }
+    // What lies in the target's place is checked once more just before it is replaced.
+    struct stat info {};
+    if (::fstatat(folder.get(), target->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0) {
+        if (!S_ISREG(info.st_mode)) {
+            return false;
+        }
+        if (info.st_uid != ::geteuid()) {
+            refusal = belongsToAnother(file, info.st_uid);
+            return false;
+        }
+    } else if (errno != ENOENT) {
+        return false;
+    }
+    bool done = false;
+    switch (replaceThroughUnnamedFile(folder.get(), content, *target)) {
+    case Outcome::Done:
+        done = true;
+        break;
+    case Outcome::Failed:
+        return false;
+    case Outcome::Unsupported:
+        done = replaceThroughNamedFile(folder.get(), content, *target);
+        break;
+    }
+    if (done) {
+        removeLeftoverTemporaries(folder.get(), target->name);
+    }
+    return done;
+}
+
 } // namespace
 
 std::string profileValue(std::string_view content, std::string_view section, std::string_view key,
@@ -549,49 +694,13 @@ bool writePrivateProfileString(std::string_view section, std::string_view key,
 }
 
 bool writePrivateProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
-                                const std::string& path)
+                                const std::string& path, const WriteRules& rules,
+                                std::string* refusal)
 {
-    const std::optional<Target> target = writeTarget(path);
-    if (!target) {
-        return false;
-    }
-    const std::string file = target->folder + "/" + target->name;
-    bool missing = false;
-    const std::optional<std::string> old = readFile(file, missing);
-    if (!old && (!missing || target->exists)) {
-        return false;
-    }
-    std::string content = old ? *old : std::string();
-    for (const ProfileEntry& entry : entries) {
-        content = withProfileValue(content, section, entry.key, entry.value);
-    }
-
-    // A handle on the folder itself (no right to list it needed), so that every step
-    // below works in the one folder even should it be renamed meanwhile.
-    const FileDescriptor folder(::open(target->folder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-    if (folder.get() < 0) {
-        return false;
-    }
-    // What lies in the target's place is checked once more just before it is replaced.
-    struct stat info {};
-    if (::fstatat(folder.get(), target->name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0
-            ? !S_ISREG(info.st_mode)
-            : errno != ENOENT) {
-        return false;
-    }
-    bool done = false;
-    switch (replaceThroughUnnamedFile(folder.get(), content, *target)) {
-    case Outcome::Done:
-        done = true;
-        break;
-    case Outcome::Failed:
-        return false;
-    case Outcome::Unsupported:
-        done = replaceThroughNamedFile(folder.get(), content, *target);
-        break;
-    }
-    if (done) {
-        removeLeftoverTemporaries(folder.get(), target->name);
+    std::string refused;
+    const bool done = replaceProfile(section, entries, path, rules, refused);
+    if (refusal) {
+        *refusal = done ? std::string() : refused;
     }
     return done;
 }

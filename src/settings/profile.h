@@ -35,19 +35,33 @@ std::string getPrivateProfileString(std::string_view section, std::string_view k
 // Only a regular file is replaced: through symbolic links the regular file they lead
 // to (in its own folder), and a missing file is created; a path that is or leads to
 // anything else (a device, a FIFO, a folder, a dangling link) is refused, and so is a
-// write-protected file (no write bit at all, or none for this user).
+// write-protected file (no write bit at all, or none for this user) and a file that
+// belongs to another user (the replacement would take it from its owner).
 bool writePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path);
 
+// What a write asks of the place it writes in, beyond the rules above.
+struct WriteRules {
+    // The file is replaced only in a folder of the user's own: the folder named in
+    // the path and the folder of the file it leads to belong to this user (the
+    // effective user) and no one else may write them (no group or other write bit),
+    // and a symbolic link met on the way (that folder, the file) belongs to this user.
+    // Checked on the opened folder, so a folder swapped in meanwhile is checked too.
+    bool ownFolderOnly = false;
+};
+
 // Several keys of one section in one such replacement: the file holds either every
 // new value or none of them. The content is what the single writes one after another
-// would leave.
+// would leave. When the write is refused for the file's or the folder's owner, its
+// mode or a link's owner, refusal (when given) says why; it stays empty for every
+// other failure.
 struct ProfileEntry {
     std::string_view key;
     std::string_view value;
 };
 bool writePrivateProfileStrings(std::string_view section, std::span<const ProfileEntry> entries,
-                                const std::string& path);
+                                const std::string& path, const WriteRules& rules = {},
+                                std::string* refusal = nullptr);
 
 // The pure text form of the write, for tests and fuzzing: the file's new content.
 // A found key keeps its line up to the "=" and the blanks after it, and only the

@@ -1,8 +1,11 @@
 #include "settings/settingslocation.h"
 
+#include "settings/options.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -14,6 +17,9 @@ namespace mnsx {
 namespace {
 
 constexpr const char* FileName = "MNSX.INI";
+// Where the install puts the program below its prefix (set by the build, from the
+// same value the install rules use).
+constexpr const char* InstallDir = MNSX_APP_INSTALL_DIR;
 
 // The user's home folder: $HOME, else the password database's entry.
 std::string homeFolder()
@@ -63,24 +69,41 @@ std::string perUserOptionsPath()
     return config + "mensurix/" + FileName;
 }
 
+bool isInstalledFolder(const std::string& appFolder)
+{
+    // The install puts the program in PREFIX/lib/mensurix; the names are compared as
+    // they stand, so "lib/mensurix" is matched only at a folder boundary.
+    std::string_view folder(appFolder);
+    while (folder.size() > 1 && folder.back() == '/') {
+        folder.remove_suffix(1);
+    }
+    const std::string_view installDir = InstallDir;
+    return folder.size() > installDir.size() && folder.ends_with(installDir) &&
+           folder[folder.size() - installDir.size() - 1] == '/';
+}
+
 std::string optionsReadPath(const std::string& appFolder)
 {
     const std::string own = appFolder + FileName;
-    if (folderWritable(appFolder)) {
+    if (!isInstalledFolder(appFolder) && folderWritable(appFolder)) {
         return own;
     }
     const std::string perUser = perUserOptionsPath();
     return !perUser.empty() && exists(perUser) ? perUser : own;
 }
 
-std::string optionsWritePath(const std::string& appFolder)
+OptionsPlace optionsWritePlace(const std::string& appFolder)
 {
+    const bool installed = isInstalledFolder(appFolder);
     const std::string own = appFolder + FileName;
-    if (folderWritable(appFolder)) {
-        return own;
+    if (!installed && folderWritable(appFolder)) {
+        return {own, false};
     }
     const std::string perUser = perUserOptionsPath();
-    return perUser.empty() ? own : perUser;
+    if (!perUser.empty()) {
+        return {perUser, true};
+    }
+    return {installed ? std::string() : own, false};
 }
 
 bool makeOptionsFolder(const std::string& path)
@@ -100,6 +123,23 @@ bool makeOptionsFolder(const std::string& path)
     }
     struct stat info {};
     return ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool saveOptionsAtClose(const std::string& appFolder, RoundingOptions options, std::string& refusal)
+{
+    refusal.clear();
+    const OptionsPlace place = optionsWritePlace(appFolder);
+    if (place.path.empty()) {
+        refusal = "no folder of the user's own to keep them in (no home folder, and "
+                  "XDG_CONFIG_HOME is not an absolute path)";
+        return false;
+    }
+    if (!makeOptionsFolder(place.path)) {
+        return false;
+    }
+    profile::WriteRules rules;
+    rules.ownFolderOnly = place.perUser;
+    return saveOptions(place.path, options, rules, &refusal);
 }
 
 } // namespace mnsx

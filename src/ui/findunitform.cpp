@@ -1,6 +1,7 @@
 #include "ui/findunitform.h"
 
 #include "app/mensurixform.h"
+#include "conversion/numberreader.h"
 #include "platform/fonts.h"
 #include "platform/text.h"
 #include "platform/twips.h"
@@ -38,18 +39,28 @@ std::string trimmedBlanks(const std::string& text)
     return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-QString countText(std::size_t count)
+// Conversions offered at most, the likeliest readings of what was typed.
+constexpr std::size_t MostConversions = 3;
+
+QString countText(std::size_t conversions, std::size_t count)
 {
+    QString units;
     if (count == 0)
-        return QStringLiteral("No unit matches");
-    return count == 1 ? QStringLiteral("1 unit matches")
-                      : QStringLiteral("%1 units match").arg(count);
+        units = QStringLiteral("No unit matches");
+    else
+        units = count == 1 ? QStringLiteral("1 unit matches")
+                           : QStringLiteral("%1 units match").arg(count);
+    if (conversions == 0)
+        return units;
+    return (conversions == 1 ? QStringLiteral("1 conversion")
+                             : QStringLiteral("%1 conversions").arg(conversions)) +
+           QStringLiteral(", ") + (count == 0 ? QStringLiteral("no unit matches") : units);
 }
 
 } // namespace
 
 FindUnitForm::FindUnitForm(QWidget* owner, const Catalogue& catalogue)
-    : m_catalogue(catalogue), m_index(catalogue), m_window(new QDialog(owner))
+    : m_catalogue(catalogue), m_reader(catalogue), m_window(new QDialog(owner))
 {
     // Owned by the main window, so the window system keeps it above it; this object
     // deletes it, whatever becomes of the owner.
@@ -60,14 +71,14 @@ FindUnitForm::FindUnitForm(QWidget* owner, const Catalogue& catalogue)
     m_window->setFont(platform::classicFont(8.25, true));
     m_window->setFixedSize(platform::toPixels(ClientWidth), platform::toPixels(ClientHeight));
 
-    auto* prompt = new QLabel(QStringLiteral("&Unit name or symbol:"), m_window);
+    auto* prompt = new QLabel(QStringLiteral("&Unit, or a conversion (70 kg in lb):"), m_window);
     prompt->setGeometry(platform::toPixels(PromptLabel));
     m_text = new QLineEdit(m_window);
     m_text->setGeometry(platform::toPixels(TextBox));
-    m_text->setAccessibleName(QStringLiteral("Unit name or symbol"));
+    m_text->setAccessibleName(QStringLiteral("Unit name or symbol, or a conversion"));
     m_text->setAccessibleDescription(
         QStringLiteral("Up and Down choose a match, Enter takes it as the source unit, "
-                       "Shift+Enter as the target unit, Escape closes"));
+                       "Shift+Enter as the target unit, or a conversion whole; Escape closes"));
     prompt->setBuddy(m_text);
 
     m_list = new QListWidget(m_window);
@@ -110,26 +121,51 @@ std::optional<FindUnitForm::Choice> FindUnitForm::showModal()
 
 void FindUnitForm::Text1_Change()
 {
-    m_hits = m_index.search(platform::toAnsi(m_text->text()));
+    // A conversion only where the whole amount reads and a target is named.
+    m_conversions.clear();
+    const QueryOutcome outcome = m_reader.read(queryFromUtf8(m_text->text().toStdString()));
+    for (const QueryReading& reading : outcome.readings) {
+        if (!outcome.unreadAmount.empty() || reading.suggested || !readNumber(reading.amount) ||
+            m_conversions.size() == MostConversions)
+            break;
+        m_conversions.push_back(reading);
+    }
+    m_hits = m_reader.words().index().search(platform::toAnsi(m_text->text()));
     m_list->clear();
+    for (const QueryReading& reading : m_conversions) {
+        const std::string from =
+            trimmedBlanks(m_catalogue.unitName(reading.fromPosition(), reading.category));
+        const std::string to =
+            trimmedBlanks(m_catalogue.unitName(reading.toPosition, reading.category));
+        const std::string category = withoutAccessKeys(m_catalogue.categoryName(reading.category));
+        m_list->addItem(platform::fromAnsi(reading.amount + " " + from) +
+                        QStringLiteral(" \u2192 ") + platform::fromAnsi(to) +
+                        QStringLiteral(" \u2014 ") + platform::fromAnsi(category));
+    }
     for (const UnitHit& hit : m_hits) {
         const std::string unit = trimmedBlanks(m_catalogue.unitName(hit.position, hit.category));
         const std::string category = withoutAccessKeys(m_catalogue.categoryName(hit.category));
         m_list->addItem(platform::fromAnsi(unit) + QStringLiteral(" \u2014 ") +
                         platform::fromAnsi(category));
     }
-    if (!m_hits.empty())
+    if (m_list->count() > 0)
         m_list->setCurrentRow(0);
-    m_count->setText(countText(m_hits.size()));
+    m_count->setText(countText(m_conversions.size(), m_hits.size()));
 }
 
 void FindUnitForm::Take(bool asTarget)
 {
     const int row = m_list->currentRow();
-    if (row < 0 || row >= static_cast<int>(m_hits.size()))
+    if (row < 0 || row >= static_cast<int>(m_conversions.size() + m_hits.size()))
         return;
-    const UnitHit& hit = m_hits[static_cast<std::size_t>(row)];
-    m_choice = Choice{hit.category, hit.position, asTarget};
+    if (const auto at = static_cast<std::size_t>(row); at < m_conversions.size()) {
+        const QueryReading& reading = m_conversions[at];
+        m_choice = Choice{reading.category, reading.fromPosition(), false, reading.toPosition,
+                          reading.amount};
+    } else {
+        const UnitHit& hit = m_hits[at - m_conversions.size()];
+        m_choice = Choice{hit.category, hit.position, asTarget, 0, {}};
+    }
     m_window->accept();
 }
 
@@ -178,8 +214,25 @@ void MensurixForm::MFindUnit_Click()
     }
     if (!choice || !m_controls.CVButton->exists(choice->category))
         return;
-    // As the user would: the category's button, then the unit in its list.
-    (*m_controls.CVButton)[choice->category].button()->click();
+    // As the user would: the category's button, unless it is the current one already
+    // (a click would put both units back to the first two and lose the one the user
+    // chose before), then the unit in its list.
+    if (choice->category != CurrentCategory)
+        (*m_controls.CVButton)[choice->category].button()->click();
+    if (choice->toPosition > 0) {
+        // A whole conversion: each list entry not selected already, as a click would
+        // take it, then the amount written over the one in the box, as typing it would
+        // leave it; the keyboard goes on in the amount box.
+        const bool from =
+            FromIndex == choice->position || m_controls.From->setListIndex(choice->position - 1);
+        const bool to =
+            ToIndex == choice->toPosition || m_controls.Too->setListIndex(choice->toPosition - 1);
+        if (!from || !to)
+            return; // units the reader found are listed; nothing more to set otherwise
+        m_controls.FromAmt->setText(choice->amount);
+        m_controls.FromAmt->widget()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     platform::ListBox& list = choice->asTarget ? *m_controls.Too : *m_controls.From;
     if (list.setListIndex(choice->position - 1))
         list.widget()->setFocus(Qt::OtherFocusReason);

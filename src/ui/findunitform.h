@@ -1,11 +1,13 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
+#include "catalogue/queryreader.h"
 #include "catalogue/unitsearch.h"
 
 #include <QObject>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 class QDialog;
@@ -17,16 +19,22 @@ class QWidget;
 namespace mnsx {
 
 // Edit > Find Unit: a small modal window over the main window with a text box and the
-// units that match it, "unit — category", best first, updated at every keystroke. The
-// keys stay in the text box: Up and Down (and Page Up, Page Down) move the highlight,
-// Enter takes the highlighted unit as the source, Shift+Enter as the target, Esc closes
-// with no choice. A double click takes a unit as the source.
+// units that match it, "unit — category", best first, updated at every keystroke. A whole
+// conversion typed there ("70 kg in lb", "5 ft 11 in to cm"), read by the core's query
+// reader, comes first: "amount unit → unit — category". The keys stay in the text box:
+// Up and Down (and Page Up, Page Down) move the highlight, Enter takes the highlighted
+// unit as the source, Shift+Enter as the target, or either the highlighted conversion
+// whole; Esc closes with no choice. A double click takes an entry as Enter does.
 class FindUnitForm : public QObject {
 public:
     struct Choice {
         int category = 0;
         int position = 0;
         bool asTarget = false; // the To list rather than the From list
+        // A whole conversion: position is the source, toPosition the target, and amount
+        // the amount box's text (Windows-1252). toPosition is 0 for a unit alone.
+        int toPosition = 0;
+        std::string amount;
         friend bool operator==(const Choice&, const Choice&) = default;
     };
 
@@ -50,7 +58,8 @@ private:
     void moveHighlight(int rows);
 
     const Catalogue& m_catalogue;
-    UnitIndex m_index;
+    QueryReader m_reader;
+    std::vector<QueryReading> m_conversions; // listed first
     std::vector<UnitHit> m_hits;
     std::optional<Choice> m_choice;
     QDialog* m_window;

@@ -7,11 +7,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <span>
 #include <string>
+
+#include <unistd.h>
 
 namespace mnsx::test {
 
@@ -52,6 +56,34 @@ inline std::unique_ptr<Catalogue> loadStandardCatalogue()
 {
     const QByteArray bytes = readAll(standardDatPath());
     return bytes.isEmpty() ? nullptr : loadCatalogueBytes(bytes);
+}
+
+// One run of a built program, with what it wrote and its exit status.
+struct ProgramRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// With outputFile, standard output goes there instead of a pipe; "-" closes it.
+inline ProgramRun runProgram(const QString& program, const QStringList& args,
+                             const QString& outputFile = {}, int timeoutMs = 30000)
+{
+    QProcess process;
+    if (outputFile == QLatin1String("-"))
+        process.setChildProcessModifier([] { ::close(STDOUT_FILENO); });
+    else if (!outputFile.isEmpty())
+        process.setStandardOutputFile(outputFile);
+    process.start(program, args);
+    ProgramRun run;
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit) {
+        run.err = program.toUtf8() + " did not finish normally";
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
 }
 
 // Catalogue texts are Windows-1252; the sources and the test's messages are UTF-8.

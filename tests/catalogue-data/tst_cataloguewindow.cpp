@@ -19,6 +19,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -55,6 +56,11 @@ private slots:
     void initTestCase();
     void buttonsInsideTheWindowAndWhole();
     void unitNamesFitTheirLabels();
+    void lookedForUnitsOnTheFirstScreen_data();
+    void lookedForUnitsOnTheFirstScreen();
+    void accessKeysOfTheCategories_data();
+    void accessKeysOfTheCategories();
+    void sharedAccessKeyMovesTheFocus();
     void temperatureWithFewerScales_data();
     void temperatureWithFewerScales();
 
@@ -116,6 +122,8 @@ void TestCatalogueWindow::buttonsInsideTheWindowAndWhole()
     qInfo().noquote() << "button columns (left+width, pixels):" << columns.join(u' ')
                       << "right edge" << rightEdge << "of" << clientWidth;
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+    // Where the design's fonts hold the buttons, the window keeps the design's width.
+    QCOMPARE(m_form->view().form.client()->width(), clientWidth);
 }
 
 void TestCatalogueWindow::unitNamesFitTheirLabels()
@@ -151,6 +159,127 @@ void TestCatalogueWindow::unitNamesFitTheirLabels()
     qInfo().noquote() << "widest unit name:" << widestName << widest << "pixels of"
                       << label->width();
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(u'\n')));
+}
+
+// The units a user looks for stand in the list's first screen, the rows it shows before
+// any scrolling, and in the order given (common prefixes by size).
+void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen_data()
+{
+    QTest::addColumn<int>("category");
+    QTest::addColumn<QStringList>("units");
+    QTest::newRow("Pressure: mmHg and inHg") << 6
+                                             << QStringList{"Pascal [Pa]",
+                                                            "Bar [bar]",
+                                                            "Pound-force per square inch [psi]",
+                                                            "Millibar [mbar]",
+                                                            "Millimetre of mercury (conv.) [mmHg]",
+                                                            "Inch of mercury (conv.) [inHg]"};
+    QTest::newRow("Volume: the cups and the metric spoons")
+        << 3
+        << QStringList{"Cup (US customary)",
+                       "Tablespoon (US) [tbsp]",
+                       "Teaspoon (US) [tsp]",
+                       "Cup (US legal, 240 mL)",
+                       "Tablespoon (metric, 15 mL) [tbsp]",
+                       "Teaspoon (metric, 5 mL) [tsp]"};
+    QTest::newRow("Weight: the small prefixes by size")
+        << 4
+        << QStringList{"Milligram [mg]", "Microgram [\u00B5g]", "Nanogram [ng]", "Picogram [pg]"};
+    QTest::newRow("Temp: the four scales by their symbols")
+        << 7
+        << QStringList{"Celsius [\u00B0C]", "Fahrenheit [\u00B0F]", "Kelvin [K]",
+                       "Rankine [\u00B0R]"};
+    QTest::newRow("Energy: the food calorie beside the kilowatt-hour")
+        << 9
+        << QStringList{"Kilocalorie (thermochemical) [kcal]", "Food calorie (4.184 kJ) [Cal]",
+                       "Kilowatt-hour [kWh]"};
+    QTest::newRow("Power: food energy a day")
+        << 5 << QStringList{"Watt [W]", "Kilocalorie (food) per day [kcal/d]"};
+    QTest::newRow("Density: specific gravity")
+        << 16
+        << QStringList{"Gram per cubic centimetre [g/cm\u00B3]",
+                       "Specific gravity [SG]"};
+    QTest::newRow("Electric Potential: the common prefixes")
+        << 30
+        << QStringList{"Volt [V]", "Millivolt [mV]", "Kilovolt [kV]", "Microvolt [\u00B5V]",
+                       "Megavolt [MV]"};
+}
+
+void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen()
+{
+    if (const QString face = otherFace(*m_form); !face.isEmpty()) {
+        QSKIP(qPrintable("the window font is " + face + ", not Liberation Sans"));
+    }
+    QFETCH(int, category);
+    QFETCH(QStringList, units);
+    QTest::mouseClick(categoryButton(*m_form, category), Qt::LeftButton);
+    QListView* list = fromList(*m_form);
+    QVERIFY(list);
+    const QStringList entries = listEntries(list);
+    const QRect screen = list->viewport()->rect();
+    int previous = -1;
+    for (const QString& unit : units) {
+        const int row = static_cast<int>(entries.indexOf(unit));
+        QVERIFY2(row >= 0, qPrintable(unit + " is not listed"));
+        QVERIFY2(row > previous, qPrintable(unit + " stands before the unit above it here"));
+        previous = row;
+        const QRect place = list->visualRect(list->model()->index(row, 0));
+        QVERIFY2(screen.contains(place),
+                 qPrintable(QStringLiteral("%1, row %2, lies below the first screen (%3 pixels)")
+                                .arg(unit)
+                                .arg(row + 1)
+                                .arg(screen.height())));
+    }
+}
+
+// Alt with a category's own letter clicks its button with the Edit menu closed (&Copy
+// and &Paste take C and P only while it is open); the focus stays where it was.
+void TestCatalogueWindow::accessKeysOfTheCategories_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("category");
+    QTest::newRow("Alt+P: Electric Potential") << int(Qt::Key_P) << 30;
+    QTest::newRow("Alt+Y: Velocity") << int(Qt::Key_Y) << 17;
+    QTest::newRow("Alt+X: Flux Density") << int(Qt::Key_X) << 29;
+    QTest::newRow("Alt+H: Weight") << int(Qt::Key_H) << 4;
+}
+
+void TestCatalogueWindow::accessKeysOfTheCategories()
+{
+    QFETCH(int, key);
+    QFETCH(int, category);
+    AppFolder folder;
+    QVERIFY(folder.write(QStringLiteral("MNSX.DAT"), readAll(standardDatPath())));
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus, Qt::Key(key), Qt::AltModifier);
+    QTRY_COMPARE(form->view().category(), category);
+    QCOMPARE(QApplication::focusWidget(), focus);
+}
+
+// The letter that Concentration and Dyn. Viscosity share moves the focus from one of the
+// two buttons to the other with each press, and clicks neither.
+void TestCatalogueWindow::sharedAccessKeyMovesTheFocus()
+{
+    AppFolder folder;
+    QVERIFY(folder.write(QStringLiteral("MNSX.DAT"), readAll(standardDatPath())));
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    QStringList focused;
+    for (int press = 1; press <= 3; ++press) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_C, Qt::AltModifier);
+        QTest::qWait(150); // a click that a press started would land by now
+        auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+        QVERIFY2(button,
+                 qPrintable(QStringLiteral("press %1 left the focus on no button").arg(press)));
+        focused << button->text();
+    }
+    const QStringList sharing{"&Concentration", "Dyn. Vis&cosity"};
+    QVERIFY2(sharing.contains(focused[0]) && sharing.contains(focused[1]) &&
+                 focused[0] != focused[1] && focused[2] == focused[0],
+             qPrintable(focused.join(", ")));
+    QCOMPARE(form->view().category(), 1);
 }
 
 // A data file whose Temperature holds fewer than the four formula scales: a selected

@@ -7,9 +7,11 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace mnsx::test;
 using mnsx::Catalogue;
@@ -21,25 +23,12 @@ QString fixture(const QString& name)
     return QStringLiteral(MNSX_DATA_FIXTURES) + u'/' + name;
 }
 
-struct ToolRun {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using ToolRun = ProgramRun;
 
-ToolRun runTool(const QStringList& args)
+// With outputFile, standard output goes there instead of a pipe; "-" closes it.
+ToolRun runTool(const QStringList& args, const QString& outputFile = {}, int timeoutMs = 30000)
 {
-    QProcess process;
-    process.start(toolPath(), args);
-    ToolRun run;
-    if (!process.waitForFinished(30000) || process.exitStatus() != QProcess::NormalExit) {
-        run.err = "mnsx-dat did not finish normally";
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProgram(toolPath(), args, outputFile, timeoutMs);
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -98,8 +87,14 @@ private slots:
     void malformedSourceIsRejected_data();
     void malformedSourceIsRejected();
     void checkFindsUnreachableUnits();
+    void checkReportsShares_data();
+    void checkReportsShares();
+    void plantedShareInTheStandardCatalogue_data();
+    void plantedShareInTheStandardCatalogue();
     void commandLine_data();
     void commandLine();
+    void failedReadsAndWritesEndWithStatus3_data();
+    void failedReadsAndWritesEndWithStatus3();
 
 private:
     QTemporaryDir m_dir;
@@ -131,13 +126,15 @@ void TestMnsxDat::standardCatalogueChecksClean()
         total += catalogue->listedUnitCount(c);
     }
 
-    const ToolRun run = runTool({"check", standardDatPath()});
-    QCOMPARE(run.exitCode, 0);
+    const ToolRun run = runTool({"check", standardDatPath(), dataDir() + "/exceptions.tsv"});
+    QVERIFY2(run.exitCode == 0, run.out.constData());
     qInfo().noquote() << run.out;
     QVERIFY(
         run.out.contains("categories: " + QByteArray::number(catalogue->categoryCount()) + "\n"));
     QVERIFY(run.out.contains("total units: " + QByteArray::number(total) + "\n"));
     QVERIFY(run.out.contains("unreachable units: none\n"));
+    QVERIFY(run.out.contains("listed shares the data file does not have: none\n"));
+    QVERIFY(run.out.contains("sharing problems: none\n"));
 }
 
 void TestMnsxDat::smallSourceCompilesAndRoundTrips()
@@ -330,6 +327,81 @@ void TestMnsxDat::checkFindsUnreachableUnits()
                          "  category 2, unit 3 \"Three\": after the blank name at unit 2\n"));
 }
 
+// A symbol in two categories and two units of one category with the same factor: each
+// is an error until the exceptions file lists exactly that share, and a listed share
+// the data file does not have is an error too.
+void TestMnsxDat::checkReportsShares_data()
+{
+    QTest::addColumn<QString>("exceptions"); // a file in fixtures/, or empty for none
+    QTest::addColumn<int>("exitCode");
+    QTest::addColumn<QByteArrayList>("lines");
+
+    const QByteArray symbol = "  \"pt\": 1:3 \"Point [pt]\", 2:2 \"Pint [pt]\"";
+    const QByteArray factor = "  1:2 \"Centimetre [cm]\", 1:4 \"Hundredth of a metre\"";
+    QTest::newRow("nothing listed: both shares are errors")
+        << "" << 1
+        << QByteArrayList{symbol + ": error: not listed\n", factor + ": error: not listed\n",
+                          "sharing problems: 2\n"};
+    QTest::newRow("both listed with their reasons")
+        << "shares-listed.tsv" << 0
+        << QByteArrayList{symbol + ": listed\n", factor + ": listed\n",
+                          "listed shares the data file does not have: none\n",
+                          "sharing problems: none\n"};
+    QTest::newRow("a wrong set and a share the file lacks")
+        << "shares-stale.tsv" << 1
+        << QByteArrayList{
+               symbol + ": listed\n", factor + ": error: not listed\n",
+               "  line 3: symbol \"m\" in \"&Length\", \"&Volume\": error: no such share\n",
+               "  line 4: \"&Length\": \"Centimetre [cm]\", \"Metre [m]\": error: no such "
+               "share\n",
+               "sharing problems: 3\n"};
+}
+
+void TestMnsxDat::checkReportsShares()
+{
+    QFETCH(QString, exceptions);
+    QFETCH(int, exitCode);
+    QFETCH(QByteArrayList, lines);
+
+    const QString dat = m_dir.filePath("shares.DAT");
+    QCOMPARE(runTool({"compile", fixture("shares.tsv"), dat}).exitCode, 0);
+    QStringList args{"check", dat};
+    if (!exceptions.isEmpty()) {
+        args << fixture(exceptions);
+    }
+    const ToolRun run = runTool(args);
+    QCOMPARE(run.exitCode, exitCode);
+    for (const QByteArray& line : lines) {
+        QVERIFY2(run.out.contains(line), qPrintable("missing: " + line + "\nin:\n" + run.out));
+    }
+}
+
+// The standard catalogue with one share planted: its own exceptions do not cover it.
+void TestMnsxDat::plantedShareInTheStandardCatalogue_data()
+{
+    QTest::addColumn<QByteArray>("unitLine"); // added to the last category
+    QTest::addColumn<QByteArray>("reported");
+    QTest::newRow("the litre's symbol in another category")
+        << QByteArray("unit\tPlanted litre [L]\t7\n") << QByteArray("  \"L\": 3:1 \"Litre [L]\", ");
+    QTest::newRow("the reference unit's factor again")
+        << QByteArray("unit\tPlanted reference\t1\n")
+        << QByteArray("\"Planted reference\": error: not listed\n");
+}
+
+void TestMnsxDat::plantedShareInTheStandardCatalogue()
+{
+    QFETCH(QByteArray, unitLine);
+    QFETCH(QByteArray, reported);
+    const QString source = m_dir.filePath("planted.tsv");
+    QVERIFY(writeFile(source, readAll(dataDir() + "/catalogue.tsv") + unitLine));
+    const QString dat = m_dir.filePath("planted.DAT");
+    QCOMPARE(runTool({"compile", source, dat}).exitCode, 0);
+    const ToolRun run = runTool({"check", dat, dataDir() + "/exceptions.tsv"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.out.contains(reported), run.out.constData());
+    QVERIFY(run.out.contains("sharing problems: 1\n"));
+}
+
 void TestMnsxDat::commandLine_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -347,7 +419,7 @@ void TestMnsxDat::commandLine_data()
     QTest::newRow("compile without OUT.DAT")
         << QStringList{"compile", fixture("escapes.tsv")} << 2 << QByteArray("compile takes");
     QTest::newRow("dump of a missing file")
-        << QStringList{"dump", missing} << 3 << QByteArray("cannot open");
+        << QStringList{"dump", missing} << 3 << QByteArray("is missing");
     QTest::newRow("compile of a missing source")
         << QStringList{"compile", missing + ".tsv", m_dir.filePath("x.DAT")} << 3
         << QByteArray("cannot open");
@@ -358,6 +430,65 @@ void TestMnsxDat::commandLine_data()
         << QStringList{"dump", refused} << 4 << QByteArray("31 categories");
     QTest::newRow("check of a file with 31 categories")
         << QStringList{"check", refused} << 4 << QByteArray("31 categories");
+    QTest::newRow("check with an exceptions line of unknown kind")
+        << QStringList{"check", standardDatPath(), fixture("shares-malformed.tsv")} << 4
+        << QByteArray("shares-malformed.tsv:3: error: unknown kind \"share\"");
+    QTest::newRow("check with an exceptions line without a reason")
+        << QStringList{"check", standardDatPath(), fixture("shares-malformed.tsv")} << 4
+        << QByteArray("shares-malformed.tsv:4: error: no reason given");
+    QTest::newRow("check with a missing exceptions file")
+        << QStringList{"check", standardDatPath(), missing + ".tsv"} << 3
+        << QByteArray("cannot open");
+    QTest::newRow("check with two exceptions files")
+        << QStringList{"check", standardDatPath(), fixture("shares-listed.tsv"),
+                       fixture("shares-listed.tsv")}
+        << 2 << QByteArray("check takes IN.DAT and optionally EXCEPTIONS");
+}
+
+void TestMnsxDat::failedReadsAndWritesEndWithStatus3_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("outputFile");
+    QTest::addColumn<QByteArray>("said");
+
+    // Read as streams, a FIFO waited for a writer for ever and /dev/zero filled memory;
+    // a folder read as an empty file.
+    const QString fifo = m_dir.filePath("fifo.DAT");
+    QFile::remove(fifo);
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = m_dir.filePath("zero.DAT");
+    QFile::remove(zero);
+    QVERIFY(QFile::link(QStringLiteral("/dev/zero"), zero));
+    const QString standard = QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT");
+    const QByteArray notRegular = "is not a regular file";
+    const QByteArray full = "mnsx-dat: cannot write standard output: No space left on device";
+
+    QTest::newRow("dump of a FIFO") << QStringList{"dump", fifo} << QString() << notRegular;
+    QTest::newRow("check of a link to /dev/zero")
+        << QStringList{"check", zero} << QString() << notRegular;
+    QTest::newRow("dump of a folder")
+        << QStringList{"dump", m_dir.path()} << QString() << notRegular;
+    QTest::newRow("compile from a folder")
+        << QStringList{"compile", m_dir.path(), m_dir.filePath("x.DAT")} << QString()
+        << QByteArray("cannot read " + QFile::encodeName(m_dir.path()) + ": Is a directory");
+    QTest::newRow("dump to a full disk") << QStringList{"dump", standard} << "/dev/full" << full;
+    QTest::newRow("check to a full disk") << QStringList{"check", standard} << "/dev/full" << full;
+    QTest::newRow("--help to a full disk") << QStringList{"--help"} << "/dev/full" << full;
+    // The data file must not take the closed stream's place.
+    QTest::newRow("dump with standard output closed")
+        << QStringList{"dump", standard} << "-"
+        << QByteArray("mnsx-dat: cannot write standard output: Bad file descriptor");
+}
+
+void TestMnsxDat::failedReadsAndWritesEndWithStatus3()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, outputFile);
+    QFETCH(QByteArray, said);
+    // Short: a tool that reads /dev/zero as a stream fills memory at gigabytes a second.
+    const ToolRun run = runTool(args, outputFile, 5000);
+    QCOMPARE(run.exitCode, 3);
+    QVERIFY2(run.err.contains(said), run.err.constData());
 }
 
 void TestMnsxDat::commandLine()

@@ -55,37 +55,38 @@ private slots:
         QTest::addColumn<QList<int>>("measures");
         QTest::addColumn<QStringList>("placements");
         QTest::addColumn<QStringList>("created");
+        QTest::addColumn<int>("rightEdge");
 
         QTest::newRow("900 1000 950 1100 make one column 1100 wide at 120")
-            << QList<int>{900, 1000, 950, 1100} << column(1, 4, 120, 1100) << QStringList();
+            << QList<int>{900, 1000, 950, 1100} << column(1, 4, 120, 1100) << QStringList() << 1220;
         QTest::newRow("a fifth name starts the second column at 1220")
             << QList<int>{900, 1000, 950, 1100, 700}
-            << column(1, 4, 120, 1100) + column(5, 5, 1220, 700) << QStringList();
+            << column(1, 4, 120, 1100) + column(5, 5, 1220, 700) << QStringList() << 1920;
         QTest::newRow("10 categories leave a third column of two")
             << QList<int>{500, 600, 800, 700, 900, 400, 400, 400, 300, 350}
             << column(1, 4, 120, 800) + column(5, 8, 920, 900) + column(9, 10, 1820, 350)
-            << QStringList();
+            << QStringList() << 2170;
         QTest::newRow("16 categories fill four columns, creating nothing")
             << repeated(16, 1000)
             << column(1, 4, 120, 1000) + column(5, 8, 1120, 1000) + column(9, 12, 2120, 1000) +
                    column(13, 16, 3120, 1000)
-            << QStringList();
+            << QStringList() << 4120;
         QTest::newRow("17 categories put button 17 alone in a fifth column")
             << repeated(16, 1000) + QList<int>{1234}
             << column(1, 4, 120, 1000) + column(5, 8, 1120, 1000) + column(9, 12, 2120, 1000) +
                    column(13, 16, 3120, 1000) + column(17, 17, 4120, 1234)
-            << QStringList{"create 17"};
+            << QStringList{"create 17"} << 5354;
         QTest::newRow("18 categories put buttons 17 and 18 in the fifth column")
             << repeated(16, 1000) + QList<int>{1234, 1500}
             << column(1, 4, 120, 1000) + column(5, 8, 1120, 1000) + column(9, 12, 2120, 1000) +
                    column(13, 16, 3120, 1000) + column(17, 18, 4120, 1500)
-            << QStringList{"create 17", "create 18"};
+            << QStringList{"create 17", "create 18"} << 5620;
         QTest::newRow("a long name widens its own column and shifts the next only")
             << QList<int>{100, 100, 100, 100, 100, 3000, 100, 100, 100}
             << column(1, 4, 120, 100) + column(5, 8, 220, 3000) + column(9, 9, 3220, 100)
-            << QStringList();
+            << QStringList() << 3320;
         QTest::newRow("no categories move nothing")
-            << QList<int>() << QStringList() << QStringList();
+            << QList<int>() << QStringList() << QStringList() << 0;
     }
 
     void placesColumnsOfFour()
@@ -93,6 +94,7 @@ private slots:
         QFETCH(QList<int>, measures);
         QFETCH(QStringList, placements);
         QFETCH(QStringList, created);
+        QFETCH(int, rightEdge);
         FakeButtonHost host = hostFor(measures);
         ButtonColumns columns(host);
         columns.reset();
@@ -103,6 +105,7 @@ private slots:
         QCOMPARE(host.eventsStartingWith("place"), placements);
         QCOMPARE(host.eventsStartingWith("create"), created);
         QCOMPARE(host.eventsStartingWith("caption").size(), measures.size());
+        QCOMPARE(columns.rightEdge(), rightEdge);
     }
 
     void eachButtonIsCaptionedMeasuredThenPlacedWithItsColumn()
@@ -169,6 +172,7 @@ private slots:
             QVERIFY(columns.AddCategoryButton(i, "x"));
         }
         QCOMPARE(host.eventsStartingWith("place"), column(1, 4, 120, 200));
+        QCOMPARE(columns.rightEdge(), 320); // the earlier run's 2120 is forgotten
     }
 
     // Geometry is 16-bit signed twips: a measure or a column edge past 32767 cannot be

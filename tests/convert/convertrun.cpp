@@ -3,6 +3,12 @@
 #include <QFile>
 #include <QProcess>
 
+#include <csignal>
+
+#include <fcntl.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
 namespace mnsx::converttest {
 
 QString Run::describe() const
@@ -18,16 +24,39 @@ QString builtProgram()
     return QStringLiteral(MNSX_BIN_DIR "/mnsx-convert");
 }
 
-Run runConvert(const QStringList& arguments, const QByteArray& input, const QString& program)
+Run runConvert(const QStringList& arguments, const QByteArray& input, const QString& program,
+               const Streams& streams)
 {
     QProcess process;
+    // After the fork, before the program starts: only what a child may call there.
+    process.setChildProcessModifier([&streams] {
+        auto place = [](int fd, const QByteArray& path, bool closed, int mode) {
+            if (closed) {
+                ::close(fd);
+            } else if (!path.isEmpty()) {
+                const int opened = ::open(path.constData(), mode);
+                if (opened >= 0 && opened != fd) {
+                    ::dup2(opened, fd);
+                    ::close(opened);
+                }
+            }
+        };
+        place(0, streams.inputPath, streams.closedInput, O_RDONLY);
+        place(1, streams.outputPath, streams.closedOutput, O_WRONLY);
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    });
     process.start(program, arguments);
     Run run;
     if (!process.waitForStarted(10000))
         return run;
     process.write(input);
     process.closeWriteChannel();
-    run.finished = process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit;
+    run.finished =
+        process.waitForFinished(streams.timeoutMs) && process.exitStatus() == QProcess::NormalExit;
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished(5000);
+    }
     run.exitCode = process.exitCode();
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();

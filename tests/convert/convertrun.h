@@ -20,9 +20,19 @@ struct Run {
     QString describe() const;
 };
 
+// Where the program's standard streams go in place of the test's pipes: a path each, or
+// closed; and how long it may run before it is killed (finished is false then).
+struct Streams {
+    QByteArray inputPath;
+    QByteArray outputPath;
+    bool closedInput = false;
+    bool closedOutput = false;
+    int timeoutMs = 30000;
+};
+
 QString builtProgram();
 Run runConvert(const QStringList& arguments, const QByteArray& input = {},
-               const QString& program = builtProgram());
+               const QString& program = builtProgram(), const Streams& streams = {});
 
 // Copies the built program to path (made executable); false if it cannot.
 bool copyProgram(const QString& path);

@@ -8,6 +8,8 @@
 #include "stage.h"
 #include "xwindows.h"
 
+#include "support/datafile.h"
+
 #include <QLocale>
 #include <QTest>
 
@@ -61,6 +63,8 @@ class E2eFinder : public QObject {
 private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void typedNamesSelectUnitsAsClicksWould();
+    void secondUnitOfTheCategoryKeepsTheFirst_data();
+    void secondUnitOfTheCategoryKeepsTheFirst();
 };
 
 void E2eFinder::typedNamesSelectUnitsAsClicksWould()
@@ -118,6 +122,77 @@ void E2eFinder::typedNamesSelectUnitsAsClicksWould()
     QVERIFY(pressKeys(stage, {QStringLiteral("alt+f"), QStringLiteral("shift+Tab")}));
     QVERIFY(typeText(stage, QStringLiteral("3")));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "ToAmt"), QStringLiteral("300"), 5000);
+}
+
+void E2eFinder::secondUnitOfTheCategoryKeepsTheFirst_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("firstKey");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("secondKey");
+    QTest::addColumn<QStringList>("changes"); // item=text, every Changed of the second take
+    QTest::newRow("km/h Enter, then mph Shift+Enter")
+        << "km/h"
+        << "Return"
+        << "mph"
+        << "shift+Return"
+        << QStringList{"ToUnit=3", "ToLabel=Mile per hour [mph]", "ToAmt=.621371192237334"};
+    QTest::newRow("mph Shift+Enter, then km/h Enter")
+        << "mph"
+        << "shift+Return"
+        << "km/h"
+        << "Return"
+        << QStringList{"FromUnit=2", "FromLabel=Kilometre per hour [km/h]",
+                       "ToAmt=.621371192237334"};
+}
+
+// The first unit chooses Velocity; the second, of Velocity too, goes into its list
+// alone, and the unit the first one put in the other list stays.
+void E2eFinder::secondUnitOfTheCategoryKeepsTheFirst()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, firstKey);
+    QFETCH(QString, second);
+    QFETCH(QString, secondKey);
+    QFETCH(QStringList, changes);
+
+    Stage stage;
+    RunningConverter run;
+    QString why;
+    QVERIFY2(stage.start(&why), qPrintable(why));
+    RunningConverter::Setup setup;
+    setup.dataFile = mnsx::test::writeCatalogue(mnsx::test::velocityCatalogue());
+    QVERIFY2(run.start(stage, setup, &why), qPrintable(why));
+    QList<XWindow> windows;
+    QVERIFY(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows));
+    const QString mainWindow = windows.front().id;
+
+    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
+    QVERIFY(typeText(stage, first));
+    QVERIFY(pressKeys(stage, {firstKey}));
+    QVERIFY(finderClosed(stage));
+    QTRY_COMPARE_WITH_TIMEOUT(item(stage, "Category"), QStringLiteral("2"), 5000);
+
+    ChangedMonitor advise;
+    QVERIFY2(advise.start(stage, QString(), &why), qPrintable(why));
+    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
+    QVERIFY(typeText(stage, second));
+    QVERIFY(pressKeys(stage, {secondKey}));
+    QVERIFY(finderClosed(stage));
+    QTRY_COMPARE_WITH_TIMEOUT(item(stage, "ToAmt"), QStringLiteral(".621371192237334"), 5000);
+    QCOMPARE(item(stage, "FromUnit"), QStringLiteral("2"));
+    QCOMPARE(item(stage, "ToUnit"), QStringLiteral("3"));
+    QCOMPARE(item(stage, "FromLabel"), QStringLiteral("Kilometre per hour [km/h]"));
+    QCOMPARE(item(stage, "ToLabel"), QStringLiteral("Mile per hour [mph]"));
+    QCOMPARE(item(stage, "Category"), QStringLiteral("2"));
+    // The second take changed only its own unit and the result: the client saw no
+    // category, no emptied result and no other unit go by.
+    QTRY_VERIFY_WITH_TIMEOUT(
+        advise.changes().contains(ChangedMonitor::Change("ToAmt", ".621371192237334")), 5000);
+    QStringList seen;
+    for (const ChangedMonitor::Change& change : advise.changes())
+        seen << change.first + u'=' + change.second;
+    QCOMPARE(seen, changes);
 }
 
 QTEST_GUILESS_MAIN(E2eFinder)

@@ -9,8 +9,14 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QProcess>
 #include <QTemporaryFile>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <random>
+#include <thread>
 
 using namespace mnsx::e2e;
 
@@ -20,6 +26,7 @@ constexpr int UsageError = 1;
 constexpr int NotRunning = 2;
 constexpr int UnknownItem = 3;
 constexpr int BusError = 4;
+constexpr int OutputError = 5;
 
 ToolResult linkClient(const Stage& stage, const QStringList& arguments, bool withBus = true)
 {
@@ -27,6 +34,39 @@ ToolResult linkClient(const Stage& stage, const QStringList& arguments, bool wit
     if (!withBus)
         environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     return runTool(linkClientPath(), arguments, environment);
+}
+
+// mnsx-link with its standard output sent where the shell redirection puts it: ">/dev/full",
+// ">&-" (closed).
+ToolResult linkClientWithOutput(const Stage& stage, const QString& redirection,
+                                const QStringList& arguments)
+{
+    return runTool(QStringLiteral("sh"),
+                   QStringList{QStringLiteral("-c"),
+                               QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirection),
+                               linkClientPath()} +
+                       arguments,
+                   stage.environment(true));
+}
+
+// What `convert 1 1 2 AMOUNT` must print with the fixture catalogue: kilometres in metres.
+QByteArray metresIn(int kilometres)
+{
+    return QByteArray::number(kilometres * 1000) + "\n";
+}
+
+// A convert call that did not print its own result either printed nothing and said why
+// with status 4, or it is a fault.
+QString convertFault(int exitCode, const QByteArray& out, const QByteArray& err, int kilometres)
+{
+    if (exitCode == 0 && out == metresIn(kilometres) && err.isEmpty())
+        return {};
+    if (exitCode == BusError && out.isEmpty() && err.contains("kept driving the converter"))
+        return {};
+    return QStringLiteral("convert 1 1 2 %1: exit %2, out \"%3\", err \"%4\"")
+        .arg(kilometres)
+        .arg(exitCode)
+        .arg(QString::fromUtf8(out), QString::fromUtf8(err));
 }
 
 // `mnsx-link advise ITEM` running in the background, its lines collected in a file.
@@ -89,6 +129,13 @@ private slots:
     void helpIsAManual();
     void adviseFollowsTheResultUntilInterrupted();
     void adviseEndsWithStatus2WhenTheConverterCloses();
+    void convertPrintsOnlyItsOwnResult();
+    void convertNeverPrintsAnotherClientsResult();
+    void convertEndsWithStatus4ForWhatTheWindowDoesNotTake_data();
+    void convertEndsWithStatus4ForWhatTheWindowDoesNotTake();
+    void aFailedWriteEndsWithStatus5_data();
+    void aFailedWriteEndsWithStatus5();
+    void adviseStopsWhenItsOutputFails();
     void notRunningEndsWithStatus2_data();
     void notRunningEndsWithStatus2();
     void noSessionBusEndsWithStatus4();
@@ -239,6 +286,151 @@ void E2eLinkClient::adviseEndsWithStatus2WhenTheConverterCloses()
     m_run.reset();
     const Exit exit = advise.process().waitForExit(5000);
     QVERIFY2(exit.cleanWith(NotRunning), qPrintable(exit.describe()));
+}
+
+void E2eLinkClient::convertPrintsOnlyItsOwnResult()
+{
+    // Fifty calls at once, each with its own amount, all setting up the same window.
+    constexpr int Calls = 50;
+    std::vector<std::unique_ptr<QProcess>> calls;
+    for (int i = 1; i <= Calls; ++i) {
+        auto call = std::make_unique<QProcess>();
+        call->setProcessEnvironment(m_stage->environment(true));
+        call->start(linkClientPath(),
+                    {QStringLiteral("convert"), QStringLiteral("1"), QStringLiteral("1"),
+                     QStringLiteral("2"), QString::number(i)});
+        calls.push_back(std::move(call));
+    }
+    QStringList faults;
+    int printed = 0;
+    for (int i = 1; i <= Calls; ++i) {
+        QProcess& call = *calls[static_cast<std::size_t>(i - 1)];
+        QVERIFY2(call.waitForFinished(60000), qPrintable(QString::number(i)));
+        const QByteArray out = call.readAllStandardOutput();
+        printed += call.exitCode() == 0 ? 1 : 0;
+        if (const QString fault =
+                convertFault(call.exitCode(), out, call.readAllStandardError(), i);
+            !fault.isEmpty())
+            faults << fault;
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    qInfo("%d of %d calls printed their result, the others gave up with status 4", printed, Calls);
+    QVERIFY(printed > 0);
+}
+
+void E2eLinkClient::convertNeverPrintsAnotherClientsResult()
+{
+    // Another client pokes amounts into the window all the while, from a thread of the
+    // test's own, a poke every millisecond or so.
+    std::atomic<bool> stop = false;
+    std::atomic<int> pokes = 0;
+    const QDBusConnection bus = m_stage->bus();
+    std::thread poker([&] {
+        std::minstd_rand random(7);
+        while (!stop) {
+            callLink(bus, QStringLiteral("Poke"),
+                     {QStringLiteral("SetAmt"), QString::number(random() % 1000000)});
+            ++pokes;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    QStringList faults;
+    int printed = 0;
+    constexpr int Calls = 40;
+    for (int i = 1; i <= Calls; ++i) {
+        const ToolResult result =
+            linkClient(*m_stage, {QStringLiteral("convert"), QStringLiteral("1"),
+                                  QStringLiteral("1"), QStringLiteral("2"), QString::number(i)});
+        printed += result.ok() ? 1 : 0;
+        if (const QString fault = convertFault(result.exitCode, result.out, result.err, i);
+            !fault.isEmpty() || !result.finished)
+            faults << fault + result.describe();
+    }
+    stop = true;
+    poker.join();
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    qInfo("%d of %d calls printed their result, the others gave up with status 4; %d pokes "
+          "meanwhile",
+          printed, Calls, pokes.load());
+    QVERIFY(pokes > Calls);
+}
+
+void E2eLinkClient::convertEndsWithStatus4ForWhatTheWindowDoesNotTake_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QByteArray>("said");
+    QTest::newRow("a category beyond the catalogue")
+        << QStringList{"9", "1", "2", "5"} << QByteArray("no category \"9\"");
+    QTest::newRow("a category outside 16 bits")
+        << QStringList{"40000", "1", "2", "5"} << QByteArray("no category \"40000\"");
+    QTest::newRow("a source position beyond the list")
+        << QStringList{"1", "4", "2", "5"} << QByteArray("no unit \"4\" to convert from");
+    QTest::newRow("a target position of 0")
+        << QStringList{"2", "1", "0", "5"} << QByteArray("no unit \"0\" to convert to");
+    QTest::newRow("an amount beyond a double")
+        << QStringList{"1", "1", "2", "1e999"} << QByteArray("amount \"1e999\"");
+}
+
+void E2eLinkClient::convertEndsWithStatus4ForWhatTheWindowDoesNotTake()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QByteArray, said);
+    // The window's state before: category 1, units 1 and 2, amount 1; the result 1000.
+    const ToolResult result = linkClient(*m_stage, QStringList{QStringLiteral("convert")} + values);
+    QVERIFY2(result.finished && result.exitCode == BusError, qPrintable(result.describe()));
+    QCOMPARE(result.out, QByteArray());
+    QVERIFY2(result.err.contains(said), qPrintable(result.describe()));
+}
+
+void E2eLinkClient::aFailedWriteEndsWithStatus5_data()
+{
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("reason");
+    const QByteArray full = "No space left on device";
+    QTest::newRow("request to a full disk")
+        << ">/dev/full" << QStringList{"request", "ToAmt"} << full;
+    QTest::newRow("convert to a full disk")
+        << ">/dev/full" << QStringList{"convert", "1", "1", "2", "3"} << full;
+    QTest::newRow("--help to a full disk") << ">/dev/full" << QStringList{"--help"} << full;
+    // The bus connection must not take the closed descriptor's place and get the result.
+    QTest::newRow("request with standard output closed")
+        << ">&-" << QStringList{"request", "ToAmt"} << QByteArray("Bad file descriptor");
+}
+
+void E2eLinkClient::aFailedWriteEndsWithStatus5()
+{
+    QFETCH(QString, redirection);
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, reason);
+    const ToolResult result = linkClientWithOutput(*m_stage, redirection, arguments);
+    QVERIFY2(result.finished && result.exitCode == OutputError, qPrintable(result.describe()));
+    QVERIFY2(result.err.contains("cannot write standard output: " + reason),
+             qPrintable(result.describe()));
+    // The window goes on answering, as it was.
+    QCOMPARE(requestItem(m_stage->bus(), QStringLiteral("ToAmt")),
+             arguments.first() == QLatin1String("convert") ? QStringLiteral("3000")
+                                                           : QStringLiteral("1000"));
+}
+
+void E2eLinkClient::adviseStopsWhenItsOutputFails()
+{
+    ChildProcess advise;
+    ChildProcess::Launch launch;
+    launch.program = linkClientPath();
+    launch.arguments = {QStringLiteral("advise"), QStringLiteral("ToAmt")};
+    launch.environment = m_stage->environment(true);
+    launch.outputFile = QStringLiteral("/dev/full");
+    QString why;
+    QVERIFY2(advise.start(launch, &why), qPrintable(why));
+    // It stops at the first change it cannot print; changes before it listened go unseen.
+    for (int attempt = 0; attempt < 100 && advise.isRunning(); ++attempt) {
+        callLink(m_stage->bus(), QStringLiteral("Poke"),
+                 {QStringLiteral("SetAmt"), QString::number(5 + attempt % 2)});
+        QTest::qWait(30);
+    }
+    const Exit exit = advise.waitForExit(5000);
+    QVERIFY2(exit.cleanWith(OutputError), qPrintable(exit.describe()));
 }
 
 void E2eLinkClient::notRunningEndsWithStatus2_data()

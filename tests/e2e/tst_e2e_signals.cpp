@@ -140,10 +140,13 @@ public slots:
 // The program started by the test itself, for what the fixture's launch cannot give it.
 // In the child, after the usual set-up, inChild runs just before the program does.
 bool startProgram(QProcess& process, const Stage& stage, const AppFolder& folder,
-                  const std::function<void()>& inChild, QString* why)
+                  const std::function<void()>& inChild, QString* why, bool withBus = true)
 {
     process.setProgram(folder.executable());
-    process.setProcessEnvironment(stage.environment());
+    QProcessEnvironment environment = stage.environment();
+    if (!withBus)
+        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    process.setProcessEnvironment(environment);
     process.setWorkingDirectory(stage.scratch());
     process.setStandardInputFile(QProcess::nullDevice());
     process.setStandardOutputFile(QProcess::nullDevice());
@@ -190,6 +193,8 @@ private slots:
     void closeSignalWhenTheDataFileIsANamedPipe();
     void secondCopyWithAClosedStandardErrorRuns();
     void fileSizeLimitLeavesTheSettingsFileAsItWas();
+    void runsWithItsStandardStreamsClosed_data();
+    void runsWithItsStandardStreamsClosed();
     void hangUpIgnoredAtTheStartStaysIgnored();
 
 private:
@@ -487,6 +492,52 @@ void E2eSignals::secondCopyWithAClosedStandardErrorRuns()
     QVERIFY(first.converter().isRunning());
     const Exit firstExit = first.converter().terminate();
     QVERIFY2(firstExit.cleanWith(0), qPrintable(firstExit.describe()));
+}
+
+void E2eSignals::runsWithItsStandardStreamsClosed_data()
+{
+    QTest::addColumn<bool>("withBus");
+    // Without a bus it says so on standard error: that line must not go into whatever
+    // the program opened first in the place of the closed stream (its X connection).
+    QTest::newRow("with a session bus") << true;
+    QTest::newRow("without a session bus") << false;
+}
+
+void E2eSignals::runsWithItsStandardStreamsClosed()
+{
+    QFETCH(bool, withBus);
+    AppFolder folder;
+    QString why;
+    QVERIFY2(folder.installProgram(fixtureCatalogue(), &why), qPrintable(why));
+    QProcess process;
+    QVERIFY2(startProgram(
+                 process, *m_stage, folder,
+                 [] {
+                     ::close(STDIN_FILENO);
+                     ::close(STDOUT_FILENO);
+                     ::close(STDERR_FILENO);
+                 },
+                 &why, withBus),
+             qPrintable(why));
+    QList<XWindow> windows;
+    QVERIFY2(waitForWindows(*m_stage, ProgramTitle, mainWindowAlone, windows, 20000),
+             qPrintable(describe(windows)));
+    if (withBus)
+        QTRY_COMPARE_WITH_TIMEOUT(requestItem(m_stage->bus(), QStringLiteral("ToAmt")),
+                                  QStringLiteral("1000"), 10000);
+    QVERIFY(process.state() != QProcess::NotRunning);
+    // Each stream it was started without is /dev/null, not a file or socket of its own.
+    for (int fd = 0; fd <= 2; ++fd) {
+        const QString stream = QStringLiteral("/proc/%1/fd/%2").arg(process.processId()).arg(fd);
+        QCOMPARE(QFile::symLinkTarget(stream), QStringLiteral("/dev/null"));
+    }
+
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const Exit exit = exitOf(process, 10000);
+    if (!exit.finished)
+        process.kill();
+    QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
+    QCOMPARE(folder.readFile(QStringLiteral("MNSX.INI")), DefaultSettings);
 }
 
 void E2eSignals::fileSizeLimitLeavesTheSettingsFileAsItWas()

@@ -2,7 +2,8 @@
 // refuses new files (the options then live in the user's own folder), settings files
 // that are a directory, a FIFO, a device, write-protected, huge, cut short or full of
 // duplicates, and data files that are no regular file. The program goes on without a
-// word, except for a data file it cannot read, which is the fatal error.
+// word, except for a data file it cannot read, which is the fatal error, and a per-user
+// folder that is not the user's own, which standard error names.
 
 #include "app/mensurixform.h"
 #include "app/splashform.h"
@@ -20,6 +21,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QTemporaryFile>
 #include <QTest>
 
 #include <cerrno>
@@ -117,6 +119,40 @@ QByteArray brief(const QByteArray& text)
     return QByteArray::number(text.size()) + " bytes ending in: " + text.right(100);
 }
 
+// Standard error into a file of the test's while it lives.
+class StandardErrorCapture {
+public:
+    StandardErrorCapture() : m_saved(::dup(STDERR_FILENO))
+    {
+        if (m_file.open() && m_saved >= 0)
+            ::dup2(m_file.handle(), STDERR_FILENO);
+    }
+    ~StandardErrorCapture() { restore(); }
+    StandardErrorCapture(const StandardErrorCapture&) = delete;
+    StandardErrorCapture& operator=(const StandardErrorCapture&) = delete;
+
+    // What was written, standard error given back.
+    QByteArray text()
+    {
+        restore();
+        return readFile(m_file.fileName());
+    }
+
+private:
+    void restore()
+    {
+        if (m_saved >= 0) {
+            std::fflush(stderr);
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+            m_saved = -1;
+        }
+    }
+
+    QTemporaryFile m_file;
+    int m_saved;
+};
+
 } // namespace
 
 class HostileFiles : public QObject {
@@ -130,6 +166,8 @@ private slots:
     void readOnlyFolderKeepsTheOptionsPerUser();
     void optionsLocation_data();
     void optionsLocation();
+    void aPerUserFolderNotTheUsersOwnIsReadNotWritten_data();
+    void aPerUserFolderNotTheUsersOwnIsReadNotWritten();
     void dataFileKinds_data();
     void dataFileKinds();
     void settingsFileKinds_data();
@@ -192,7 +230,7 @@ void HostileFiles::readOnlyFolder()
              QByteArray("[Options]\nAutoRounding=-1\nNeverRound=0\n"));
 }
 
-// An installed program's folder belongs to someone else: the options are then read
+// A copied program in a folder that belongs to someone else: the options are then read
 // from the folder's own file until the user has a file of their own, and written to
 // that one ($XDG_CONFIG_HOME/mensurix/MNSX.INI, its folders made as needed, for the
 // user alone). The folder's own file is never touched.
@@ -245,9 +283,12 @@ void HostileFiles::readOnlyFolderKeepsTheOptionsPerUser()
     QVERIFY2(watch.seen().isEmpty(), qPrintable(watch.seen().join(" | ")));
 }
 
-// The rules themselves, as a tool beside the program uses them too.
+// The rules themselves, as a tool beside the program uses them too. An installed
+// program's folder is a lib/mensurix of the test's own: writable or not, the options
+// are the user's.
 void HostileFiles::optionsLocation_data()
 {
+    QTest::addColumn<bool>("installed");
     QTest::addColumn<bool>("folderWritable");
     QTest::addColumn<bool>("perUserFileExists");
     QTest::addColumn<QByteArray>("xdgConfigHome"); // "<config>" is the test's own folder
@@ -256,42 +297,59 @@ void HostileFiles::optionsLocation_data()
     QTest::addColumn<QString>("perUserPath"); // below the test's folder
 
     QTest::newRow("a writable folder keeps its own file, even beside a per-user one")
-        << true << true << QByteArray("<config>") << "own"
+        << false << true << true << QByteArray("<config>") << "own"
         << "own"
         << "config/mensurix/MNSX.INI";
     QTest::newRow("a read-only folder before the user has a file")
-        << false << false << QByteArray("<config>") << "own"
+        << false << false << false << QByteArray("<config>") << "own"
         << "per user"
         << "config/mensurix/MNSX.INI";
     QTest::newRow("a read-only folder once the user has a file")
-        << false << true << QByteArray("<config>") << "per user"
+        << false << false << true << QByteArray("<config>") << "per user"
         << "per user"
         << "config/mensurix/MNSX.INI";
     QTest::newRow("no XDG_CONFIG_HOME: the home folder's .config")
-        << false << true << QByteArray() << "per user"
+        << false << false << true << QByteArray() << "per user"
         << "per user"
         << "home/.config/mensurix/MNSX.INI";
     QTest::newRow("an empty XDG_CONFIG_HOME counts as none")
-        << false << false << QByteArray("") << "own"
+        << false << false << false << QByteArray("") << "own"
         << "per user"
         << "home/.config/mensurix/MNSX.INI";
     QTest::newRow("a relative XDG_CONFIG_HOME is ignored")
-        << false << false << QByteArray("relative/config") << "own"
+        << false << false << false << QByteArray("relative/config") << "own"
+        << "per user"
+        << "home/.config/mensurix/MNSX.INI";
+    QTest::newRow("installed and writable, before the user has a file")
+        << true << true << false << QByteArray("<config>") << "own"
+        << "per user"
+        << "config/mensurix/MNSX.INI";
+    QTest::newRow("installed and writable, once the user has a file")
+        << true << true << true << QByteArray("<config>") << "per user"
+        << "per user"
+        << "config/mensurix/MNSX.INI";
+    QTest::newRow("installed and read-only, once the user has a file")
+        << true << false << true << QByteArray() << "per user"
         << "per user"
         << "home/.config/mensurix/MNSX.INI";
 }
 
 void HostileFiles::optionsLocation()
 {
+    QFETCH(bool, installed);
     QFETCH(bool, folderWritable);
     QFETCH(bool, perUserFileExists);
     QFETCH(QByteArray, xdgConfigHome);
     QFETCH(QString, read);
     QFETCH(QString, write);
     QFETCH(QString, perUserPath);
-    AppFolder folder;
+    AppFolder copied;
     QTemporaryDir scratch;
     const QString base = scratch.path() + "/";
+    const QString prefix = scratch.filePath("prefix");
+    QVERIFY(QDir().mkpath(prefix + "/lib/mensurix"));
+    const std::string folder =
+        installed ? (prefix + "/lib/mensurix/").toStdString() : copied.path();
     xdgConfigHome.replace("<config>", QFile::encodeName(base + "config"));
     const EnvironmentVariable xdg("XDG_CONFIG_HOME", xdgConfigHome);
     const EnvironmentVariable home("HOME", QFile::encodeName(base + "home"));
@@ -301,15 +359,95 @@ void HostileFiles::optionsLocation()
         QVERIFY(QFile(base + perUserPath).open(QIODevice::WriteOnly));
     }
     QCOMPARE(mnsx::perUserOptionsPath(), perUser);
+    QCOMPARE(mnsx::isInstalledFolder(folder), installed);
 
-    const std::string own = folder.path() + "MNSX.INI";
+    const std::string own = folder + "MNSX.INI";
     if (!folderWritable)
-        QVERIFY(makeReadOnly(QFileInfo(folder.filePath("MNSX.INI")).path()));
+        QVERIFY(makeReadOnly(QString::fromStdString(folder)));
     const mnsx::hostile::WithoutFileOverride noOverride;
-    QCOMPARE(mnsx::optionsReadPath(folder.path()), read == "own" ? own : perUser);
-    QCOMPARE(mnsx::optionsWritePath(folder.path()), write == "own" ? own : perUser);
-    QVERIFY(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size() ==
-            (perUserFileExists ? 1 : 0)); // asking makes nothing
+    QCOMPARE(mnsx::optionsReadPath(folder), read == "own" ? own : perUser);
+    const mnsx::OptionsPlace place = mnsx::optionsWritePlace(folder);
+    QCOMPARE(place.path, write == "own" ? own : perUser);
+    QCOMPARE(place.perUser, write == "per user");
+    QCOMPARE(QDir(scratch.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+             perUserFileExists ? (QStringList{perUserPath.section('/', 0, 0), "prefix"})
+                               : QStringList{"prefix"}); // asking makes nothing
+    QVERIFY(QDir(prefix + "/lib/mensurix").isEmpty());
+}
+
+// The per-user folder of an installed program is not the user's own: the options are
+// read from it all the same, but not written, and standard error says why. The other
+// user is a uid no account has, given the files by chown, which takes root.
+void HostileFiles::aPerUserFolderNotTheUsersOwnIsReadNotWritten_data()
+{
+    QTest::addColumn<QString>("layout");
+    QTest::addColumn<QString>("reason"); // <folder>: the per-user folder
+    QTest::newRow("another user's folder and file")
+        << "other's folder"
+        << "<folder> belongs to another user (uid 61002)";
+    QTest::newRow("an own folder that others may write")
+        << "open folder"
+        << "<folder> can be written by others (mode 0777)";
+    QTest::newRow("an own link to another user's folder")
+        << "link to other's folder"
+        << "<folder> belongs to another user (uid 61002)";
+}
+
+void HostileFiles::aPerUserFolderNotTheUsersOwnIsReadNotWritten()
+{
+    QFETCH(QString, layout);
+    QFETCH(QString, reason);
+    if (layout.contains("other's") && ::geteuid() != 0)
+        QSKIP("giving files to another user takes root (chown), and this test is not root");
+    constexpr uid_t OtherUser = 61002;
+    QTemporaryDir scratch;
+    const QString program = scratch.filePath("prefix/lib/mensurix");
+    QVERIFY(QDir().mkpath(program));
+    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
+        QFile out(path);
+        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
+    };
+    QVERIFY(writeFile(program + "/MNSX.DAT", mnsx::hostile::distanceCatalogue()));
+    const QString config = scratch.filePath("config");
+    const QString folder = config + "/mensurix";
+    const QString real = layout.startsWith("link") ? scratch.filePath("other's") : folder;
+    QVERIFY(QDir().mkpath(real) && QDir().mkpath(config));
+    if (real != folder)
+        QVERIFY(QFile::link(real, folder));
+    const QString file = real + "/MNSX.INI";
+    const QByteArray stored = "[Options]\nAutoRounding=-1\nNeverRound=0\n";
+    QVERIFY(writeFile(file, stored));
+    QCOMPARE(::chmod(QFile::encodeName(real).constData(), 0777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0666), 0);
+    if (layout.contains("other's")) {
+        for (const QString& path : {real, file})
+            QCOMPARE(::chown(QFile::encodeName(path).constData(), OtherUser, OtherUser), 0);
+    }
+    struct stat before {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &before), 0);
+    const EnvironmentVariable xdg("XDG_CONFIG_HOME", QFile::encodeName(config));
+
+    StandardErrorCapture errors;
+    {
+        MensurixForm window(program.toStdString() + "/");
+        QVERIFY(window.Form_Load());
+        QVERIFY(window.view().MAutoRounding.isChecked()); // read from the folder
+        QVERIFY(!window.view().MNeverRound.isChecked());
+        window.view().MAutoRounding.action()->trigger();
+        window.act().unload();
+    }
+    const QByteArray said = errors.text();
+    QCOMPARE(said, "mnsx50: the options are not saved: " +
+                       QFile::encodeName(QString(reason).replace("<folder>", folder)) + "\n");
+    QCOMPARE(readFile(file), stored);
+    struct stat after {};
+    QCOMPARE(::stat(QFile::encodeName(file).constData(), &after), 0);
+    QCOMPARE(after.st_ino, before.st_ino);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"MNSX.INI"});
+    QCOMPARE(QDir(program).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{"MNSX.DAT"});
 }
 
 void HostileFiles::dataFileKinds_data()

@@ -4,6 +4,7 @@
 // command line, bash completion, and the bus starting the program for a link client.
 
 #include "childprocess.h"
+#include "closedrun.h"
 #include "converter.h"
 #include "stage.h"
 #include "tool.h"
@@ -18,6 +19,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -203,8 +205,12 @@ private slots:
     void launchersNameTheInstalledProgram();
 
     void runsThroughItsLinkWithItsCatalogue();
+    void keepsTheOptionsPerUser_data();
+    void keepsTheOptionsPerUser();
     void commandLineWithoutADisplay_data();
     void commandLineWithoutADisplay();
+    void helpThatCannotBeWrittenEndsWithStatus3_data();
+    void helpThatCannotBeWrittenEndsWithStatus3();
     void qtOptionsReachQt_data();
     void qtOptionsReachQt();
     void completion_data();
@@ -257,6 +263,14 @@ void Install::installedTree_data()
     QTest::newRow("mnsx-link(1)") << "share/man/man1/mnsx-link.1.gz" << false;
     QTest::newRow("mnsx-dat(1)") << "share/man/man1/mnsx-dat.1.gz" << false;
     QTest::newRow("mnsx-convert(1)") << "share/man/man1/mnsx-convert.1.gz" << false;
+    QTest::newRow("desktop search service") << "libexec/mnsx-search-provider" << true;
+    QTest::newRow("its GNOME Shell entry")
+        << "share/gnome-shell/search-providers/org.mensurix.MNSX50.search-provider.ini" << false;
+    QTest::newRow("its KRunner entry")
+        << "share/krunner/dbusplugins/org.mensurix.MNSX50.desktop" << false;
+    QTest::newRow("its service file")
+        << "share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service" << false;
+    QTest::newRow("mnsx-search-provider(1)") << "share/man/man1/mnsx-search-provider.1.gz" << false;
     QTest::newRow("mnsx-link completion") << "share/bash-completion/completions/mnsx-link" << false;
     QTest::newRow("mnsx-dat completion") << "share/bash-completion/completions/mnsx-dat" << false;
     QTest::newRow("mnsx-convert completion")
@@ -336,6 +350,8 @@ void Install::validators_data()
     QTest::newRow("mnsx-link(1)") << "man" << man << "share/man/man1/mnsx-link.1.gz";
     QTest::newRow("mnsx-dat(1)") << "man" << man << "share/man/man1/mnsx-dat.1.gz";
     QTest::newRow("mnsx-convert(1)") << "man" << man << "share/man/man1/mnsx-convert.1.gz";
+    QTest::newRow("mnsx-search-provider(1)")
+        << "man" << man << "share/man/man1/mnsx-search-provider.1.gz";
 }
 
 void Install::validators()
@@ -404,6 +420,62 @@ void Install::runsThroughItsLinkWithItsCatalogue()
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
 }
 
+// Installed, the program keeps the options per user, also for a user who may write its
+// folder, as root may /usr/lib/mensurix and this test the tree it installed: closing it
+// writes the user's file and never an MNSX.INI beside the program. An MNSX.INI that an
+// administrator put there is every user's default until they have a file of their own.
+void Install::keepsTheOptionsPerUser_data()
+{
+    QTest::addColumn<QByteArray>("perUserBefore"); // empty: none
+    QTest::addColumn<QByteArray>("administrators");
+    QTest::addColumn<QByteArray>("perUserAfter");
+    const QByteArray defaults = "[Options]\nAutoRounding=0\nNeverRound=0\n";
+    const QByteArray neverRound = "[Options]\nAutoRounding=0\nNeverRound=-1\n";
+    QTest::newRow("a user with no options yet") << QByteArray() << QByteArray() << defaults;
+    QTest::newRow("the user's own options, read back")
+        << "; mine\n" + neverRound << QByteArray() << "; mine\n" + neverRound;
+    QTest::newRow("an administrator's default beside the program")
+        << QByteArray() << "; for everyone\n" + neverRound << neverRound;
+}
+
+void Install::keepsTheOptionsPerUser()
+{
+    QFETCH(QByteArray, perUserBefore);
+    QFETCH(QByteArray, administrators);
+    QFETCH(QByteArray, perUserAfter);
+    const QString folder = installed(QStringLiteral("lib/mensurix"));
+    QVERIFY2(QFileInfo(folder).isWritable(), "the test cannot write the tree it installed");
+    const QString beside = folder + QStringLiteral("/MNSX.INI");
+    QVERIFY(!QFile::exists(beside));
+    if (!administrators.isEmpty()) {
+        QFile file(beside);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(administrators) > 0);
+    }
+    // The tree is shared by the whole test: the administrator's file goes again.
+    const auto removeBeside = qScopeGuard([&] {
+        if (!administrators.isEmpty())
+            QFile::remove(beside);
+    });
+    QTemporaryDir home;
+    const QString perUser = home.filePath(QStringLiteral(".config/mensurix/MNSX.INI"));
+    if (!perUserBefore.isEmpty()) {
+        QVERIFY(QDir().mkpath(QFileInfo(perUser).path()));
+        QFile file(perUser);
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(perUserBefore) > 0);
+    }
+
+    const QString failed = runAndClose(program(), home.path());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(contents(perUser), perUserAfter);
+    QCOMPARE(contents(beside), administrators);
+    QStringList expected{QStringLiteral("MNSX.DAT"), QStringLiteral("mnsx50")};
+    if (!administrators.isEmpty())
+        expected.insert(1, QStringLiteral("MNSX.INI"));
+    QCOMPARE(
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+        expected);
+}
+
 void Install::commandLineWithoutADisplay_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -466,6 +538,35 @@ void Install::commandLineWithoutADisplay()
     }
 }
 
+void Install::helpThatCannotBeWrittenEndsWithStatus3_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("redirection");
+    QTest::addColumn<QByteArray>("reason");
+    QTest::newRow("--help to a full disk") << "--help"
+                                           << ">/dev/full" << QByteArray("No space left on device");
+    QTest::newRow("--version to a full disk")
+        << "--version"
+        << ">/dev/full" << QByteArray("No space left on device");
+    QTest::newRow("--version, standard output closed")
+        << "--version"
+        << ">&-" << QByteArray("Bad file descriptor");
+}
+
+void Install::helpThatCannotBeWrittenEndsWithStatus3()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, redirection);
+    QFETCH(QByteArray, reason);
+    const ToolResult result =
+        runTool(QStringLiteral("sh"),
+                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" %1").arg(redirection),
+                 program(), option},
+                QProcessEnvironment::systemEnvironment());
+    QVERIFY2(result.finished && result.exitCode == 3, qPrintable(result.describe()));
+    QCOMPARE(result.err, "mnsx50: cannot write standard output: " + reason + "\n");
+}
+
 void Install::qtOptionsReachQt_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -514,11 +615,35 @@ void Install::completion_data()
     QTest::newRow("data files for check")
         << "mnsx-dat" << QStringList{"mnsx-dat", "check", "fixture/"}
         << QStringList{"fixture/folder", "fixture/a.DAT", "fixture/b.dat"};
+    QTest::newRow("any file for check's exceptions")
+        << "mnsx-dat" << QStringList{"mnsx-dat", "check", "a.DAT", "fixture/"}
+        << QStringList{"fixture/a.DAT", "fixture/b.dat", "fixture/folder", "fixture/source.tsv"};
     QTest::newRow("any file for compile")
         << "mnsx-dat" << QStringList{"mnsx-dat", "compile", "fixture/"}
         << QStringList{"fixture/a.DAT", "fixture/b.dat", "fixture/folder", "fixture/source.tsv"};
     QTest::newRow("nothing after compile's output")
         << "mnsx-dat" << QStringList{"mnsx-dat", "compile", "a", "b", ""} << QStringList{};
+    // Units from the installed standard catalogue, through the command's own search.
+    const QString convert = QStringLiteral("mnsx-convert");
+    QTest::newRow("a unit by its name")
+        << convert << QStringList{convert, "1", "mile", "fath"} << QStringList{"Fathom"};
+    QTest::newRow("a unit by its symbol, in any case")
+        << convert << QStringList{convert, "1", "km", "PSI"} << QStringList{"psi"};
+    QTest::newRow("a name with blanks, escaped") << convert << QStringList{convert, "1", "naut"}
+                                                 << QStringList{"nautical", "Nautical\\ mile"};
+    QTest::newRow("a name begun inside a quote")
+        << convert << QStringList{convert, "1", "\"nautical m"} << QStringList{"Nautical mile"};
+    QTest::newRow("accents fold") << convert << QStringList{convert, "1", "angs"}
+                                  << QStringList{QStringLiteral("\u00c5ngstr\u00f6m")};
+    QTest::newRow("CATEGORY:POSITION")
+        << convert << QStringList{convert, "1", "1:1"}
+        << QStringList{"1", "10", "11", "12", "13", "14", "15", "16", "17", "18", "19"};
+    QTest::newRow("options") << convert << QStringList{convert, "--ne"}
+                             << QStringList{"--never-round"};
+    QTest::newRow("no unit for the amount")
+        << convert << QStringList{convert, "fath"} << QStringList{};
+    QTest::newRow("no unit in a batch")
+        << convert << QStringList{convert, "-", "fath"} << QStringList{};
 }
 
 void Install::completion()
@@ -538,13 +663,17 @@ void Install::completion()
         "cd \"$1\" && source \"$2\" && shift 2 && COMP_WORDS=(\"$@\") && "
         "COMP_CWORD=$(($# - 1)) && $(complete -p \"$1\" | sed 's/.*-F \\([^ ]*\\).*/\\1/') && "
         "printf '%s\\n' \"${COMPREPLY[@]}\"");
+    // The installed commands come first on PATH: mnsx-convert's completion runs it.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"), installed(QStringLiteral("bin")) + u':' +
+                                                   environment.value(QStringLiteral("PATH")));
     const ToolResult result = runTool(
         QStringLiteral("bash"),
         QStringList{QStringLiteral("--norc"), QStringLiteral("-c"), script, QStringLiteral("bash"),
                     work.path(),
                     installed(QStringLiteral("share/bash-completion/completions/") + tool)} +
             words,
-        QProcessEnvironment::systemEnvironment());
+        environment);
     QVERIFY2(result.ok(), qPrintable(result.describe()));
     QStringList offered = QString::fromUtf8(result.out).split(u'\n', Qt::SkipEmptyParts);
     offered.sort();

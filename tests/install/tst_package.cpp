@@ -1,8 +1,10 @@
 // The Debian package made from this build by CPack: its name, its control fields, the
 // files it installs under /usr with the launchers naming /usr/bin/mnsx50, and lintian
-// finding neither an error nor a warning in it.
+// finding neither an error nor a warning in it; and scripts/package asking for no more
+// Debian packages than building it needs.
 
 #include "childprocess.h"
+#include "closedrun.h"
 #include "tool.h"
 
 #include <QDir>
@@ -34,7 +36,10 @@ private slots:
     void installedUnderUsr_data();
     void installedUnderUsr();
     void launchersNameUsrBin();
+    void keepsTheOptionsPerUser();
     void lintianFindsNoErrorOrWarning();
+    void scriptInstallsOnlyWhatBuildingNeeds_data();
+    void scriptInstallsOnlyWhatBuildingNeeds();
 
 private:
     ToolResult run(const QString& program, const QStringList& arguments, int timeoutMs = 60000)
@@ -128,7 +133,11 @@ void Package::installedUnderUsr_data()
           "usr/share/metainfo/org.mensurix.MNSX50.metainfo.xml",
           "usr/share/icons/hicolor/48x48/apps/org.mensurix.MNSX50.png",
           "usr/share/man/man1/mnsx50.1.gz", "usr/share/bash-completion/completions/mnsx-link",
-          "usr/share/doc/mensurix/copyright"})
+          "usr/share/doc/mensurix/copyright", "usr/libexec/mnsx-search-provider",
+          "usr/share/gnome-shell/search-providers/org.mensurix.MNSX50.search-provider.ini",
+          "usr/share/krunner/dbusplugins/org.mensurix.MNSX50.desktop",
+          "usr/share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service",
+          "usr/share/man/man1/mnsx-search-provider.1.gz"})
         QTest::newRow(path) << QString::fromLatin1(path);
 }
 
@@ -147,6 +156,26 @@ void Package::launchersNameUsrBin()
     QVERIFY(
         contents(m_tree + QStringLiteral("/usr/share/dbus-1/services/org.mensurix.MNSX50.service"))
             .contains("\nExec='/usr/bin/mnsx50'\n"));
+    QVERIFY(contents(m_tree +
+                     QStringLiteral(
+                         "/usr/share/dbus-1/services/org.mensurix.MNSX50.SearchProvider.service"))
+                .contains("\nExec='/usr/libexec/mnsx-search-provider'\n"));
+}
+
+// The package's /usr/lib/mensurix is an installed program's folder, wherever the tree
+// was unpacked: closed by its user (root here, who may write the folder), the program
+// writes the user's file and nothing into the package's tree, which purge could not
+// remove.
+void Package::keepsTheOptionsPerUser()
+{
+    QTemporaryDir home;
+    const QString failed = runAndClose(m_tree + QStringLiteral("/usr/bin/mnsx50"), home.path());
+    QVERIFY2(failed.isEmpty(), qPrintable(failed));
+    QCOMPARE(contents(home.filePath(QStringLiteral(".config/mensurix/MNSX.INI"))),
+             QByteArray("[Options]\nAutoRounding=0\nNeverRound=0\n"));
+    QCOMPARE(QDir(m_tree + QStringLiteral("/usr/lib/mensurix"))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name),
+             (QStringList{QStringLiteral("MNSX.DAT"), QStringLiteral("mnsx50")}));
 }
 
 void Package::lintianFindsNoErrorOrWarning()
@@ -158,6 +187,74 @@ void Package::lintianFindsNoErrorOrWarning()
                                                QRegularExpression::MultilineOption)),
              qPrintable(said));
     QCOMPARE(lintian.exitCode, 0);
+}
+
+void Package::scriptInstallsOnlyWhatBuildingNeeds_data()
+{
+    QTest::addColumn<QString>("lintian"); // MNSX_LINTIAN
+    QTest::addColumn<QStringList>("wanted");
+    QTest::addColumn<QStringList>("unwanted");
+    const QStringList building{"build-essential",    "cmake",       "ninja-build",
+                               "pkg-config",         "libxcb1-dev", "qt6-base-dev",
+                               "qt6-base-dev-tools", "libgl-dev",   "libdbus-1-dev",
+                               "dpkg-dev",           "file"};
+    // What only the tests, the benchmarks and the screenshots use.
+    const QStringList testing{"clang",       "libclang-rt-dev",  "xvfb",      "xdotool",
+                              "imagemagick", "libbenchmark-dev", "units",     "openbox",
+                              "qt6ct",       "at-spi2-core",     "appstream", "fonts-dejavu-core"};
+    QTest::newRow("a package") << "" << building << testing + QStringList{"lintian"};
+    QTest::newRow("a package with its lintian check")
+        << "1" << building + QStringList{"lintian"} << testing;
+}
+
+void Package::scriptInstallsOnlyWhatBuildingNeeds()
+{
+    QFETCH(QString, lintian);
+    QFETCH(QStringList, wanted);
+    QFETCH(QStringList, unwanted);
+    // The scripts in a folder of their own, on a machine where nothing is installed: the
+    // package tools answer so, apt-get writes down what it is asked for, and the build
+    // stops at its first step.
+    QTemporaryDir root;
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("scripts")));
+    QVERIFY(QDir(root.path()).mkpath(QStringLiteral("stubs")));
+    for (const char* script : {"package", "setup"}) {
+        const QString to = root.filePath(QStringLiteral("scripts/") + QLatin1String(script));
+        QVERIFY(
+            QFile::copy(QStringLiteral(MNSX_SOURCE_DIR "/scripts/") + QLatin1String(script), to));
+    }
+    const QString asked = root.filePath(QStringLiteral("asked.txt"));
+    const QList<std::pair<const char*, QByteArray>> stubs{
+        {"dpkg-query", "exit 1"}, {"apt-get", "echo \"$*\" >>\"$MNSX_ASKED\""},
+        {"id", "echo 0"},         {"dpkg-buildflags", "exit 0"},
+        {"cmake", "exit 1"},
+    };
+    for (const auto& [name, body] : stubs) {
+        QFile stub(root.filePath(QStringLiteral("stubs/") + QLatin1String(name)));
+        QVERIFY(stub.open(QIODevice::WriteOnly));
+        stub.write("#!/bin/sh\n" + body + "\n");
+        stub.close();
+        QVERIFY(stub.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+    }
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("PATH"),
+                       root.filePath(QStringLiteral("stubs")) + QStringLiteral(":/usr/bin:/bin"));
+    environment.insert(QStringLiteral("MNSX_ASKED"), asked);
+    environment.insert(QStringLiteral("MNSX_LINTIAN"), lintian);
+    const ToolResult result = runTool(
+        QStringLiteral("bash"), {root.filePath(QStringLiteral("scripts/package"))}, environment);
+    QVERIFY2(result.finished, qPrintable(result.describe()));
+
+    QStringList installed;
+    for (const QByteArray& line : contents(asked).split('\n')) {
+        if (line.startsWith("install "))
+            installed += QString::fromUtf8(line).split(u' ', Qt::SkipEmptyParts).mid(1);
+    }
+    QVERIFY2(!installed.isEmpty(), qPrintable(result.describe()));
+    for (const QString& package : wanted)
+        QVERIFY2(installed.contains(package), qPrintable(package + u' ' + installed.join(u' ')));
+    for (const QString& package : unwanted)
+        QVERIFY2(!installed.contains(package), qPrintable(package + u' ' + installed.join(u' ')));
 }
 
 QTEST_GUILESS_MAIN(Package)

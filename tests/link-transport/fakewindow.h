@@ -1,5 +1,7 @@
 #pragma once
 
+#include "conversion/numberreader.h"
+#include "conversion/rendering.h"
 #include "platform/linksource.h"
 
 #include <map>
@@ -8,8 +10,10 @@
 #include <vector>
 
 // Stands in for the main window behind the link: plain texts for the controls, and for
-// the four settable labels a change handler that recomputes "ToAmt" from them, so a
-// test can see that a poke's whole effect is in place when the poke returns.
+// the four settable labels a change handler that, as the window's do, writes the value
+// it read back in its own form (a whole number, the amount's full-precision text) and
+// recomputes "ToAmt" from them, so a test can see that a poke's whole effect is in place
+// when the poke returns. It takes every value the reader can read.
 class FakeWindow {
 public:
     explicit FakeWindow(mnsx::platform::LinkSource& source) : m_source(source)
@@ -44,6 +48,16 @@ public:
     std::map<std::string, int> requests;
 
 private:
+    static std::string taken(const std::string& name, const std::string& text)
+    {
+        if (name == "SetAmt") {
+            const auto amount = mnsx::readNumber(text);
+            return amount ? mnsx::renderFull(*amount) : text;
+        }
+        const auto number = mnsx::readWholeNumber(text);
+        return number ? mnsx::renderWhole(*number) : text;
+    }
+
     void add(const std::string& name, bool hasChangeHandler)
     {
         m_source.addItem({name,
@@ -55,6 +69,7 @@ private:
                               pokes.emplace_back(name, text);
                               write(name, text);
                               if (hasChangeHandler) {
+                                  write(name, taken(name, text));
                                   write("ToAmt", resultFor());
                               }
                           }});

@@ -240,22 +240,26 @@ void TestLinkTransport::pokeFinishesHandlerBeforeReply_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("poked"); // the item as the window knows it
     QTest::addColumn<QString>("toAmt"); // what the change handler left in ToAmt
+    QTest::addColumn<QString>("held");  // what it left in the item
 
     for (const char* client : clients()) {
         const QString c = QString::fromLatin1(client);
         QTest::addRow("%s SetAmt 12.50", client) << c << "SetAmt"
                                                  << "12.50"
                                                  << "SetAmt"
-                                                 << "1|1|2|12.50";
+                                                 << "1|1|2|12.5"
+                                                 << "12.5";
         QTest::addRow("%s category 3 in lower case", client) << c << "category"
                                                              << "3"
                                                              << "Category"
-                                                             << "3|1|2|1";
+                                                             << "3|1|2|1"
+                                                             << "3";
         // A label without a change handler: only its own text changes.
         QTest::addRow("%s Label1 Nach", client) << c << "Label1"
                                                 << "Nach"
                                                 << "Label1"
-                                                << "1|1|2|1";
+                                                << "1|1|2|1"
+                                                << "Nach";
     }
 }
 
@@ -266,6 +270,7 @@ void TestLinkTransport::pokeFinishesHandlerBeforeReply()
     QFETCH(QString, text);
     QFETCH(QString, poked);
     QFETCH(QString, toAmt);
+    QFETCH(QString, held);
 
     const Reply reply = call(client, QStringLiteral("Poke"), {item, text});
     QVERIFY(reply.finished);
@@ -279,7 +284,7 @@ void TestLinkTransport::pokeFinishesHandlerBeforeReply()
     // The very next call, from another process, sees the handler's work.
     const Reply after = call(client, QStringLiteral("Request"), {QStringLiteral("ToAmt")});
     QCOMPARE(after.text, toAmt);
-    QCOMPARE(call(client, QStringLiteral("Request"), {item}).text, text);
+    QCOMPARE(call(client, QStringLiteral("Request"), {item}).text, held);
 }
 
 void TestLinkTransport::requestRightBehindPokeSeesItsEffect()
@@ -671,9 +676,12 @@ void TestLinkTransport::tool_data()
     QTest::newRow("poke FromLabel M\u00e8tre \u20ac")
         << QStringList{"poke", "FromLabel", QStringLiteral("M\u00e8tre \u20ac")} << 0
         << QByteArray() << QString() << QByteArrayList{"FromLabel=M\xE8tre \x80"};
+    // Each value goes with a line end, which the window's reading of it drops: a value
+    // the window took then reads back in the window's own form.
     QTest::newRow("convert 3 1 2 12.50")
-        << QStringList{"convert", "3", "1", "2", "12.50"} << 0 << QByteArray("3|1|2|12.50\n")
-        << QString() << QByteArrayList{"Category=3", "FromUnit=1", "ToUnit=2", "SetAmt=12.50"};
+        << QStringList{"convert", "3", "1", "2", "12.50"} << 0 << QByteArray("3|1|2|12.5\n")
+        << QString()
+        << QByteArrayList{"Category=3\n", "FromUnit=1\n", "ToUnit=2\n", "SetAmt=12.50\n"};
     QTest::newRow("request Nope") << QStringList{"request", "Nope"} << 3 << QByteArray()
                                   << "no item named \"Nope\"" << QByteArrayList{};
     QTest::newRow("poke Nope 1") << QStringList{"poke", "Nope", "1"} << 3 << QByteArray()

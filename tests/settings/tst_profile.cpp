@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <span>
 
 #include <sched.h>
 #include <sys/mount.h>
@@ -57,6 +58,21 @@ QStringList entriesOf(const QString& folder)
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
     names.sort();
     return names;
+}
+
+// The owner another user's files are given in the tests of the owner rules: a uid that
+// no account on the machine uses, so that nothing of anyone's is touched.
+constexpr uid_t OtherUser = 61002;
+
+uid_t ownerOf(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(local(path).constData(), &info) == 0 ? info.st_uid : uid_t(-1);
+}
+
+bool giveToOtherUser(const QString& path)
+{
+    return ::lchown(local(path).constData(), OtherUser, OtherUser) == 0;
 }
 
 } // namespace
@@ -449,6 +465,166 @@ private slots:
             writeAll(dir.filePath(name), "[Options]\nK=1\n");
         QVERIFY(profile::writePrivateProfileString("Options", "K", "0", path.toStdString()));
         QCOMPARE(entriesOf(dir.path()), (QStringList{"MNSX.INI", running, unrelated}));
+    }
+
+    // Under the own-folder rule the file is replaced only in a folder of the user's own
+    // that no one else may write, and no link of another user's is followed; a file of
+    // another user's is never replaced, rule or no rule. "real" is the folder the file
+    // lies in, "named" the folder the path names (a link to real, or real itself);
+    // "elsewhere" holds the file a link named MNSX.INI leads to. In the refusal,
+    // <named>, <file> and <target> stand for those paths, <uid> for the other user.
+    void theOwnFolderRule_data()
+    {
+        QTest::addColumn<QString>("folder");     // real's mode, "other's" given away
+        QTest::addColumn<QString>("folderLink"); // "", "mine", "other's"
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<bool>("rule");
+        QTest::addColumn<QString>("refusal"); // "" when written
+
+        QTest::newRow("an own folder, no file yet") << "0700"
+                                                    << ""
+                                                    << "none" << true << "";
+        QTest::newRow("an own 0755 folder, an own file") << "0755"
+                                                         << ""
+                                                         << "mine" << true << "";
+        QTest::newRow("an own link to an own folder") << "0700"
+                                                      << "mine"
+                                                      << "mine" << true << "";
+        QTest::newRow("an own link to an own file") << "0700"
+                                                    << ""
+                                                    << "my link to my file" << true << "";
+        QTest::newRow("a group-writable folder")
+            << "0770"
+            << ""
+            << "mine" << true << "<named> can be written by others (mode 0770)";
+        QTest::newRow("a world-writable folder")
+            << "0777"
+            << ""
+            << "none" << true << "<named> can be written by others (mode 0777)";
+        QTest::newRow("a sticky world-writable folder")
+            << "1777"
+            << ""
+            << "mine" << true << "<named> can be written by others (mode 1777)";
+        QTest::newRow("without the rule a world-writable folder is written")
+            << "0777"
+            << ""
+            << "mine" << false << "";
+        QTest::newRow("another user's folder")
+            << "other's"
+            << ""
+            << "none" << true << "<named> belongs to another user (uid <uid>)";
+        QTest::newRow("an own link to another user's folder")
+            << "other's"
+            << "mine"
+            << "none" << true << "<named> belongs to another user (uid <uid>)";
+        QTest::newRow("another user's link to an own folder")
+            << "0700"
+            << "other's"
+            << "mine" << true << "<named> is a link that belongs to another user (uid <uid>)";
+        QTest::newRow("another user's link named MNSX.INI to an own file")
+            << "0700"
+            << ""
+            << "other's link to my file" << true
+            << "<file> is a link that belongs to another user (uid <uid>)";
+        QTest::newRow("an own link to another user's 0666 file")
+            << "0700"
+            << ""
+            << "my link to other's file" << true << "<target> belongs to another user (uid <uid>)";
+        QTest::newRow("an own link to an own file in a world-writable folder")
+            << "0700"
+            << ""
+            << "my link to my file, open folder" << true
+            << "<elsewhere> can be written by others (mode 0777)";
+        QTest::newRow("another user's 0666 file")
+            << "0700"
+            << ""
+            << "other's file" << true << "<file> belongs to another user (uid <uid>)";
+        QTest::newRow("without the rule another user's 0666 file stays theirs")
+            << "0755"
+            << ""
+            << "other's file" << false << "<file> belongs to another user (uid <uid>)";
+        QTest::newRow("without the rule a link to another user's 0666 file")
+            << "0755"
+            << ""
+            << "my link to other's file" << false << "<target> belongs to another user (uid <uid>)";
+    }
+
+    void theOwnFolderRule()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, folderLink);
+        QFETCH(QString, file);
+        QFETCH(bool, rule);
+        QFETCH(QString, refusal);
+        const bool otherUser =
+            folder.startsWith("other") || folderLink.startsWith("other") || file.contains("other");
+        if (otherUser && ::geteuid() != 0)
+            QSKIP("giving a file to another user takes root (chown), and this test is not root");
+
+        QTemporaryDir dir;
+        const QString real = dir.filePath("real");
+        const QString elsewhere = dir.filePath("elsewhere");
+        QVERIFY(QDir().mkdir(real) && QDir().mkdir(elsewhere));
+        const QString named = folderLink.isEmpty() ? real : dir.filePath("named");
+        if (!folderLink.isEmpty()) {
+            QVERIFY(QFile::link(real, named));
+            if (folderLink.startsWith("other"))
+                QVERIFY(giveToOtherUser(named));
+        }
+        const QString path = named + "/MNSX.INI";
+        const QString target = elsewhere + "/target.ini";
+        const QByteArray before = "[Options]\nK=0\n";
+        const bool throughLink = file.contains("link");
+        const QString written = throughLink ? target : real + "/MNSX.INI";
+        if (file != "none")
+            writeAll(written, before);
+        if (throughLink) {
+            QVERIFY(QFile::link(target, real + "/MNSX.INI"));
+            if (file.startsWith("other's link"))
+                QVERIFY(giveToOtherUser(real + "/MNSX.INI"));
+        }
+        if (file.contains("other's file")) {
+            QCOMPARE(::chmod(local(written).constData(), 0666), 0);
+            QVERIFY(giveToOtherUser(written));
+        }
+        if (file.endsWith("open folder"))
+            QCOMPARE(::chmod(local(elsewhere).constData(), 0777), 0);
+        if (folder.startsWith("other")) {
+            QCOMPARE(::chmod(local(real).constData(), 0755), 0);
+            QVERIFY(giveToOtherUser(real));
+        } else {
+            QCOMPARE(::chmod(local(real).constData(), mode_t(folder.toUInt(nullptr, 8))), 0);
+        }
+        const uid_t fileOwner = ownerOf(written);
+        const QStringList realBefore = entriesOf(real);
+        const QStringList elsewhereBefore = entriesOf(elsewhere);
+
+        const profile::ProfileEntry entry{"K", "-1"};
+        profile::WriteRules rules;
+        rules.ownFolderOnly = rule;
+        std::string why = "untouched";
+        const bool done = profile::writePrivateProfileStrings("Options", std::span(&entry, 1),
+                                                              path.toStdString(), rules, &why);
+        refusal.replace("<named>", named)
+            .replace("<file>", path)
+            .replace("<target>", target)
+            .replace("<elsewhere>", elsewhere)
+            .replace("<uid>", QString::number(OtherUser));
+        QCOMPARE(QString::fromStdString(why), refusal);
+        QCOMPARE(done, refusal.isEmpty());
+        if (done) {
+            QCOMPARE(readAll(written), QByteArray("[Options]\nK=-1\n"));
+            QCOMPARE(ownerOf(written), ::geteuid());
+        } else {
+            QCOMPARE(readAll(written), file == "none" ? QByteArray("<unreadable>") : before);
+            QCOMPARE(ownerOf(written), fileOwner);
+            QCOMPARE(entriesOf(real), realBefore);
+            QCOMPARE(entriesOf(elsewhere), elsewhereBefore);
+        }
+        if (throughLink)
+            QVERIFY(QFileInfo(real + "/MNSX.INI").isSymLink());
+        // The temporary folder's own clean-up needs its folders back.
+        ::chmod(local(elsewhere).constData(), 0700);
     }
 
     void copesWithAHugeFile()

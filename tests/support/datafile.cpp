@@ -43,6 +43,17 @@ QByteArray writeCatalogue(const CatalogueTable& table)
     return QByteArray::fromStdString(mnsx::writeCatalogue(catalogue));
 }
 
+CatalogueTable velocityCatalogue()
+{
+    return {
+        {"Distance", {{"Metre [m]", "1"}, {"Foot [ft]", "3.2808398950131233"}}},
+        {"Velocity",
+         {{"Metre per second [m/s]", "1"},
+          {"Kilometre per hour [km/h]", "3.6"},
+          {"Mile per hour [mph]", "2.2369362920544025"}}},
+    };
+}
+
 DatWriter& DatWriter::number(int value)
 {
     const auto bits = static_cast<std::uint16_t>(value);

@@ -28,6 +28,13 @@ using CatalogueTable = std::vector<CategoryRow>;
 // bytes) stops the test: write such a file with DatWriter.
 QByteArray writeCatalogue(const CatalogueTable& table);
 
+// Two categories whose units end in their symbols, as the standard catalogue writes
+// them, for finding units by what a user types ("km/h", "mph"):
+//  1 Distance  Metre [m] 1, Foot [ft] 3.2808398950131233
+//  2 Velocity  Metre per second [m/s] 1, Kilometre per hour [km/h] 3.6,
+//              Mile per hour [mph] 2.2369362920544025 (1 km/h is .621371192237334 mph)
+CatalogueTable velocityCatalogue();
+
 using Units = std::vector<std::pair<std::string, std::string>>; // name, factor
 
 // The fields of a data file, with no limits of its own: 16-bit little-endian numbers,

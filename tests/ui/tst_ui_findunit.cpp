@@ -1,6 +1,9 @@
 // Edit > Find Unit: the finder over the main window, worked from the keyboard alone; a
 // unit taken there is selected as a click on its category's button and then on its list
-// entry would select it, link items and all.
+// entry would select it, link items and all. A unit of the category already selected
+// takes only the click on its list entry, so the other list keeps its unit. A whole
+// conversion typed there is taken as the clicks on its category and both units and the
+// amount written over the one in the box would take it.
 
 #include "appfixture.h"
 #include "support/appfolder.h"
@@ -95,6 +98,12 @@ private slots:
     void takesTheHighlightedUnit_data();
     void takesTheHighlightedUnit();
     void selectsAsClicksWould();
+    void takesAWholeConversion_data();
+    void takesAWholeConversion();
+    void takesAConversionAsClicksAndTypingWould_data();
+    void takesAConversionAsClicksAndTypingWould();
+    void keepsTheOtherUnitOfTheCurrentCategory_data();
+    void keepsTheOtherUnitOfTheCurrentCategory();
     void escapeChangesNothing();
     void enterWithNoMatchKeepsItOpen();
     void isAModalWindowOverTheMainOne();
@@ -210,6 +219,181 @@ void TestFindUnit::selectsAsClicksWould()
     QCOMPARE(log.textsOf("Category"), QStringList{"1"});
     QCOMPARE(log.textsOf("FromUnit"), (QStringList{"1", "4"}));
     QCOMPARE(qs(byClicks->view().ToAmt.caption()), QStringLiteral("8.33333333333333E-02"));
+}
+
+void TestFindUnit::takesAWholeConversion_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::vector<Step>>("keys");
+    QTest::addColumn<QString>("first");     // the first entry shown
+    QTest::addColumn<QStringList>("items"); // Category CatLabel FromUnit ToUnit, labels, ToAmt
+    QTest::addColumn<QString>("amount");    // in the amount box
+
+    const Step enter{Qt::Key_Return, Qt::NoModifier};
+    QTest::newRow("70 kilogram in pound")
+        << "70 kilogram in pound" << std::vector{enter} << "70 Kilogram \u2192 Pound \u2014 Weight"
+        << QStringList{"4", "Weight", "1", "2", "Kilogram", "Pound", "154.3236"} << "70";
+    QTest::newRow("Shift+Enter takes a conversion whole too")
+        << "70 kilogram in pound" << std::vector{Step{Qt::Key_Return, Qt::ShiftModifier}}
+        << "70 Kilogram \u2192 Pound \u2014 Weight"
+        << QStringList{"4", "Weight", "1", "2", "Kilogram", "Pound", "154.3236"} << "70";
+    QTest::newRow("an amount in parts, as its sum in the last part's unit")
+        << "5 foot 11 inch to centimetre" << std::vector{enter}
+        << "71 Inch \u2192 Centimetre \u2014 Distance"
+        << QStringList{"1", "Distance", "4", "3", "Inch", "Centimetre", "180.34"} << "71";
+    QTest::newRow("plurals, the unit against its number")
+        << "2feet in inches" << std::vector{enter} << "2 Foot \u2192 Inch \u2014 Distance"
+        << QStringList{"1", "Distance", "2", "4", "Foot", "Inch", "24"} << "2";
+    QTest::newRow("a bare C and F are temperatures")
+        << "100 C F" << std::vector{enter} << "100 Celsius \u2192 Fahrenheit \u2014 Temperature"
+        << QStringList{"7", "Temperature", "1", "2", "Celsius", "Fahrenheit", "212"} << "100";
+    QTest::newRow("the amount as typed")
+        << "1.50 bar to pascal" << std::vector{enter} << "1.50 Bar \u2192 Pascal \u2014 Pressure"
+        << QStringList{"6", "Pressure", "2", "1", "Bar", "Pascal", "150000"} << "1.50";
+}
+
+void TestFindUnit::takesAWholeConversion()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::vector<Step>, keys);
+    QFETCH(QString, first);
+    QFETCH(QStringList, items);
+    QFETCH(QString, amount);
+
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    FinderSession session{typed, keys, {}, {}};
+    watch().expect([&](QWidget* modal) { session(modal); });
+    openFinder(*form);
+
+    QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+    QVERIFY(!session.shown.isEmpty());
+    QCOMPARE(session.shown.front(), first);
+    QCOMPARE(linkItems(*form), items);
+    QCOMPARE(amountEdit(*form)->text(), amount);
+    QCOMPARE(qs(form->view().SetAmt.caption()), amount);
+    QCOMPARE(currentRow(fromList(*form)), items[2].toInt() - 1);
+    QCOMPARE(currentRow(tooList(*form)), items[3].toInt() - 1);
+    // The keyboard goes on in the amount box, for the next amount.
+    QVERIFY(QTest::qWaitForWindowActive(form->view().form.window()));
+    QCOMPARE(QApplication::focusWidget(), amountEdit(*form));
+}
+
+void TestFindUnit::takesAConversionAsClicksAndTypingWould_data()
+{
+    QTest::addColumn<int>("startCategory");
+    QTest::newRow("from another category") << 2;
+    QTest::newRow("in the conversion's own category") << 4;
+}
+
+void TestFindUnit::takesAConversionAsClicksAndTypingWould()
+{
+    // Every write a link client would see, from the finder and from the clicks on the
+    // category (where it is not the current one), the two units, then the amount.
+    QFETCH(int, startCategory);
+    AppFolder folder(smallCatalogue());
+    auto byFinder = startMainWindow(folder);
+    QVERIFY(byFinder);
+    std::vector<Write> found;
+    {
+        WriteLog log(*byFinder);
+        FinderSession session{
+            QStringLiteral("3 gram in pound"), {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
+        watch().expect([&](QWidget* modal) { session(modal); });
+        clickCategory(*byFinder, startCategory);
+        log.clear();
+        openFinder(*byFinder);
+        QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
+        found = log.writes();
+    }
+    byFinder.reset();
+
+    AppFolder other(smallCatalogue());
+    auto byClicks = startMainWindow(other);
+    QVERIFY(byClicks);
+    WriteLog log(*byClicks);
+    clickCategory(*byClicks, startCategory);
+    log.clear();
+    if (startCategory != 4)
+        categoryButton(*byClicks, 4)->click();
+    // Pound is selected already: the user clicks only Gram.
+    clickListRow(fromList(*byClicks), 2);
+    byClicks->act().setAmount("3");
+
+    QCOMPARE(found.size(), log.writes().size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        QCOMPARE(found[i].item, log.writes()[i].item);
+        QCOMPARE(found[i].text, log.writes()[i].text);
+        QCOMPARE(found[i].linkEcho, log.writes()[i].linkEcho);
+    }
+    QCOMPARE(byClicks->view().fromIndex(), 3);
+    QCOMPARE(byClicks->view().toIndex(), 2);
+    QCOMPARE(log.textsOf("SetAmt"), QStringList{"3"});
+    QCOMPARE(qs(byClicks->view().ToAmt.caption()), QStringLiteral("6.61386786554633E-03"));
+}
+
+void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("firstAsTarget");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<bool>("secondAsTarget");
+    QTest::addColumn<QStringList>("secondWrites"); // item=text, every write of the second take
+
+    QTest::newRow("km/h Enter, then mph Shift+Enter")
+        << "km/h" << false << "mph" << true
+        << QStringList{"ToUnit=3", "FromLabel=Kilometre per hour [km/h]",
+                       "ToLabel=Mile per hour [mph]", "ToAmt=.621371192237334"};
+    QTest::newRow("mph Shift+Enter, then km/h Enter")
+        << "mph" << true << "km/h" << false
+        << QStringList{"FromUnit=2", "FromLabel=Kilometre per hour [km/h]",
+                       "ToLabel=Mile per hour [mph]", "ToAmt=.621371192237334"};
+}
+
+// The second unit is of the category the first one chose: only its list entry is
+// selected, and the unit the first take put in the other list stays.
+void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory()
+{
+    QFETCH(QString, first);
+    QFETCH(bool, firstAsTarget);
+    QFETCH(QString, second);
+    QFETCH(bool, secondAsTarget);
+    QFETCH(QStringList, secondWrites);
+
+    AppFolder folder(test::velocityCatalogue());
+    auto form = startMainWindow(folder);
+    QVERIFY(form);
+    const auto take = [&](const QString& typed, bool asTarget) {
+        // Ctrl+F reaches the menu once the main window is active again.
+        if (!QTest::qWaitForWindowActive(form->view().form.window()))
+            return QStringList{QStringLiteral("the main window is not active")};
+        FinderSession session{
+            typed, {{Qt::Key_Return, asTarget ? Qt::ShiftModifier : Qt::NoModifier}}, {}, {}};
+        watch().expect([&](QWidget* modal) { session(modal); });
+        openFinder(*form);
+        return session.problems;
+    };
+    QStringList problems = take(first, firstAsTarget);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    QCOMPARE(form->view().category(), 2);
+
+    WriteLog log(*form);
+    problems = take(second, secondAsTarget);
+    QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
+    QCOMPARE(linkItems(*form), (QStringList{"2", "Velocity", "2", "3", "Kilometre per hour [km/h]",
+                                            "Mile per hour [mph]", ".621371192237334"}));
+    QStringList writes;
+    for (const Write& write : log.writes()) {
+        if (write.item != "FromAmt" && write.item != "SetAmt")
+            writes << qs(write.item) + u'=' + qs(write.text);
+    }
+    QCOMPARE(form->view().fromIndex(), 2);
+    QCOMPARE(form->view().toIndex(), 3);
+    QCOMPARE(currentRow(fromList(*form)), 1);
+    QCOMPARE(currentRow(tooList(*form)), 2);
+    // Nothing of the category is written again, and the result is not emptied first.
+    QCOMPARE(writes, secondWrites);
 }
 
 void TestFindUnit::escapeChangesNothing()

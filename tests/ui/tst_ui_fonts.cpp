@@ -12,6 +12,7 @@
 #include "platform/fonts.h"
 #include "ui/whatsnewform.h"
 
+#include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QMainWindow>
@@ -114,6 +115,33 @@ private slots:
         auto* loading = qobject_cast<QLabel*>(splash.label1().widget());
         QCOMPARE(cutOff(loading), QString());
         QVERIFY(splash.form().client()->rect().contains(loading->geometry()));
+    }
+
+    // The standard catalogue in the wider face: its columns pass the design's width, so
+    // the window grows until every button lies inside it, where the mouse finds it.
+    void everyCategoryButtonInsideTheWindow()
+    {
+        QFile standard(QStringLiteral(MNSX_BIN_DIR "/MNSX.DAT"));
+        QVERIFY2(standard.open(QIODevice::ReadOnly), qPrintable(standard.fileName()));
+        AppFolder folder;
+        folder.write(QStringLiteral("MNSX.DAT"), standard.readAll());
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QWidget* client = form->view().form.client();
+        const int categories = form->view().catalogue().categoryCount();
+        QCOMPARE(categories, 30);
+        int rightEdge = 0;
+        for (int c = 1; c <= categories; ++c) {
+            QPushButton* button = categoryButton(*form, c);
+            const QRect place = button->geometry();
+            QVERIFY2(client->rect().contains(place),
+                     qPrintable(button->text() + " lies outside the client area"));
+            QCOMPARE(client->childAt(place.center()), button);
+            rightEdge = std::max(rightEdge, place.right() + 1);
+        }
+        QVERIFY2(client->width() > 633, "the design's width held DejaVu's columns");
+        QCOMPARE(client->width(), rightEdge + 120 / 15);
+        QCOMPARE(client->height(), 440);
     }
 
     // The menu bar, its drop-down menus and the About box read in the windows' face at

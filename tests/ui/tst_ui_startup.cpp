@@ -14,6 +14,7 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -422,6 +423,56 @@ private slots:
         QCOMPARE(qs(form->view().ToUnit.caption()), QStringLiteral("0"));
         QCOMPARE(qs(form->view().ToAmt.caption()), QString());
         QCOMPARE(amountEdit(*form)->selectedText(), QStringLiteral("1"));
+    }
+
+    // The window keeps its design width while the buttons fit it, and grows to hold
+    // columns that reach past it (names in a wider face than the design's), keeping the
+    // design's margin on the right and the centring rule at its new size.
+    void windowHoldsEveryCategoryButton_data()
+    {
+        QTest::addColumn<int>("categories");
+        QTest::addColumn<int>("columnPixels"); // how wide each name makes its column
+        QTest::addColumn<bool>("grows");
+        // Five columns of 140 pixels pass the design's 633 and stay inside the screen.
+        QTest::newRow("ten short names fit the design width") << 10 << 60 << false;
+        QTest::newRow("twenty long names reach past it") << 20 << 140 << true;
+        QTest::newRow("seventeen long names, the last column alone") << 17 << 140 << true;
+    }
+    void windowHoldsEveryCategoryButton()
+    {
+        QFETCH(int, categories);
+        QFETCH(int, columnPixels);
+        QFETCH(bool, grows);
+        // Names measured in the window's own font, so that the case holds in any face.
+        const QFontMetrics metrics(platform::classicFont(8.25, true));
+        CatalogueTable table = smallCatalogue();
+        table.resize(static_cast<size_t>(categories));
+        for (int c = 1; c <= categories; ++c) {
+            if (c == 7)
+                continue; // Temperature keeps its name
+            QString name = QStringLiteral("C%1").arg(c);
+            while (metrics.horizontalAdvance(name + u' ') < columnPixels)
+                name += u'x';
+            table[static_cast<size_t>(c - 1)].name = name.toStdString();
+        }
+        AppFolder folder(table);
+        auto form = startMainWindow(folder);
+        QVERIFY(form);
+        QWidget* client = form->view().form.client();
+        int rightEdge = 0;
+        for (int c = 1; c <= form->view().CVButton.highestIndex(); ++c) {
+            QPushButton* button = categoryButton(*form, c);
+            QVERIFY2(client->rect().contains(button->geometry()),
+                     qPrintable(QStringLiteral("button %1 lies outside the client area").arg(c)));
+            rightEdge = std::max(rightEdge, button->geometry().right() + 1);
+        }
+        QCOMPARE(client->height(), 440);
+        if (grows) {
+            QCOMPARE(client->width(), rightEdge + 120 / 15);
+        } else {
+            QCOMPARE(client->width(), 633);
+        }
+        verifyCentred(form->view().form.window()->frameGeometry());
     }
 
     // A category 1 with fewer than two units ends the start-up selection early, and

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
-#include "unitresolver.h"
+#include "closestunits.h"
 
 #include <cstdio>
 #include <string>

@@ -5,17 +5,15 @@
 #include "catalogue/catalogueloader.h"
 #include "catalogue/windows1252.h"
 #include "catalogueview.h"
+#include "closestunits.h"
 #include "mnsx/version.h"
-#include "programfiles.h"
+#include "process/standardstreams.h"
 #include "settings/options.h"
-#include "unitresolver.h"
+#include "settings/programfiles.h"
 #include "usage.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +29,7 @@ struct Arguments {
     bool batch = false;
     bool list = false;
     bool search = false;
+    bool strict = false;
     std::vector<std::string> values;
 };
 
@@ -39,6 +38,12 @@ ExitStatus usageError(const std::string& reason)
     std::fprintf(stderr, "mnsx-convert: %s\n", reason.c_str());
     printSynopsis();
     return BadLines;
+}
+
+// What a run that printed its output ends with: status, unless the output was lost.
+ExitStatus printed(ExitStatus status)
+{
+    return outputWritten(stdout, "mnsx-convert") ? status : InputOutputError;
 }
 
 bool isOption(std::string_view arg)
@@ -66,10 +71,10 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
             optionsEnd = true;
         } else if (arg == "--help" || arg == "-h") {
             printHelp();
-            return Ok;
+            return printed(Ok);
         } else if (arg == "--version") {
             std::puts("mnsx-convert " MNSX_VERSION);
-            return Ok;
+            return printed(Ok);
         } else if (arg == "--never-round") {
             setOption(false, true);
         } else if (arg == "--auto-rounding") {
@@ -78,6 +83,8 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
             setOption(false, false);
         } else if (arg == "--batch") {
             a.batch = true;
+        } else if (arg == "--strict") {
+            a.strict = true;
         } else if (arg == "--list") {
             a.list = true;
         } else if (arg == "--search") {
@@ -107,46 +114,20 @@ std::optional<ExitStatus> parse(int argc, char* argv[], Arguments& a)
         if (a.values.size() == 1 && a.values.front() == "-")
             a.batch = true;
         else if (!a.values.empty() && a.values.front() == "-")
-            return usageError("with -, every line of standard input holds AMOUNT FROM TO");
+            return usageError("with -, every line of standard input holds a conversion");
         else if (a.values.empty())
             return usageError("nothing to convert");
-        else if (a.values.size() != 3)
-            return usageError(a.values.size() < 3 ? "too few arguments" : "too many arguments");
     }
     return std::nullopt;
 }
 
-bool readWholeFile(const std::string& path, std::string& bytes, std::string& error)
-{
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        error = std::strerror(errno);
-        return false;
-    }
-    char chunk[1 << 16];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.append(chunk, got);
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
-    if (failed)
-        error = "read error";
-    return !failed;
-}
-
 std::optional<ExitStatus> readDataFile(const std::string& path, Catalogue& catalogue)
 {
-    std::string bytes;
-    std::string error;
-    if (!readWholeFile(path, bytes, error)) {
-        std::fprintf(stderr, "mnsx-convert: cannot read the catalogue %s: %s\n", path.c_str(),
-                     error.c_str());
-        return NoCatalogue;
-    }
-    // No buttons to place: the tables are read by exactly the window's rules.
-    const LoadStatus status = readCatalogue(std::as_bytes(std::span(bytes)), catalogue, {}, path);
+    // The window's own loading, with no buttons to place: only a regular file, read no
+    // further than the records it declares. A missing file is reported, never created.
+    const LoadStatus status = loadCatalogue(path, catalogue, {}, MissingFile::Refuse);
     if (!status.ok) {
-        std::fprintf(stderr, "mnsx-convert: %s\n", windows1252ToUtf8(status.message).c_str());
+        std::fprintf(stderr, "mnsx-convert: %s\n", status.message.c_str());
         return NoCatalogue;
     }
     return std::nullopt;
@@ -174,7 +155,7 @@ ExitStatus run(const Arguments& a)
     if (a.list) {
         if (a.values.empty()) {
             listCategories(catalogue, stdout);
-            return Ok;
+            return printed(Ok);
         }
         std::vector<int> candidates;
         const int category = findCategory(catalogue, utf8ToWindows1252(a.values[0]), candidates);
@@ -188,26 +169,29 @@ ExitStatus run(const Arguments& a)
             return CannotConvert;
         }
         listUnits(catalogue, category, stdout);
-        return Ok;
+        return printed(Ok);
     }
 
-    const UnitResolver resolver(catalogue);
+    const QueryReader reader(catalogue);
     if (a.search) {
-        listHits(catalogue, resolver.index().search(utf8ToWindows1252(a.values[0])), stdout);
-        return Ok;
+        listHits(catalogue, reader.words().index().search(utf8ToWindows1252(a.values[0])), stdout);
+        return printed(Ok);
     }
+    const ClosestUnits closest(catalogue);
 
     RoundingOptions options;
     if (a.options)
         options = *a.options;
     else if (!programFolder.empty())
         options = loadOptions(settingsFilePath(programFolder));
-    const Session session{catalogue, resolver, options};
+    const Session session{catalogue, reader, closest, options, a.strict};
 
     if (a.batch)
         return runBatch(session, stdin, stdout, stderr);
 
-    const Outcome outcome = convertOne(session, a.values[0], a.values[1], a.values[2]);
+    const Outcome outcome = convertArguments(session, a.values);
+    for (const std::string& note : outcome.notes)
+        std::fprintf(stderr, "mnsx-convert: note: %s\n", note.c_str());
     for (const std::string& warning : outcome.warnings)
         std::fprintf(stderr, "mnsx-convert: warning: %s\n", warning.c_str());
     if (!outcome.ok) {
@@ -216,13 +200,15 @@ ExitStatus run(const Arguments& a)
     }
     std::fputs(outcome.text.c_str(), stdout);
     std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? Ok : BadLines;
+    return printed(Ok);
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (!openClosedStandardStreams())
+        return InputOutputError;
     Arguments arguments;
     if (const auto done = parse(argc, argv, arguments))
         return *done;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <functional>
 #include <optional>
 #include <utility>
 
@@ -50,6 +51,16 @@ std::vector<std::string_view> splitTabs(std::string_view line)
         }
         start = tab + 1;
     }
+}
+
+// "kind<TAB>name<TAB>factor", as a message shows a header.
+std::string shownHeader(std::string_view header)
+{
+    std::string shown;
+    for (const char c : header) {
+        shown += c == '\t' ? std::string("<TAB>") : std::string(1, c);
+    }
+    return shown;
 }
 
 std::size_t skipDigits(std::string_view text, std::size_t pos)
@@ -122,9 +133,9 @@ class SourceReader {
 public:
     explicit SourceReader(Catalogue& catalogue) : m_catalogue(catalogue) {}
 
-    void readLine(int number, std::string_view line);
-    void finish();
-    SourceReport takeReport() { return std::move(m_report); }
+    void readFields(int line, const std::vector<std::string_view>& fields);
+    void finish(bool headerSeen);
+    SourceReport& report() { return m_report; }
 
 private:
     struct CategoryLine {
@@ -148,7 +159,6 @@ private:
 
     Catalogue& m_catalogue;
     SourceReport m_report;
-    bool m_headerSeen = false;
     bool m_tooManyCategories = false;
     bool m_tooManyUnits = false;
     std::vector<CategoryLine> m_categories;
@@ -171,24 +181,8 @@ std::optional<std::string> SourceReader::text(int line, std::string_view field,
     return bytes;
 }
 
-void SourceReader::readLine(int number, std::string_view line)
+void SourceReader::readFields(int number, const std::vector<std::string_view>& fields)
 {
-    if (line.find('\r') != std::string_view::npos) {
-        error(number, "carriage return in the line: lines end with a line feed alone "
-                      "(write \\r for one inside a name)");
-        return;
-    }
-    if (line.empty() || line.front() == '#') {
-        return;
-    }
-    if (!m_headerSeen) {
-        m_headerSeen = true;
-        if (line != SourceHeader) {
-            error(number, "expected the header line \"kind<TAB>name<TAB>factor\"");
-        }
-        return;
-    }
-    const std::vector<std::string_view> fields = splitTabs(line);
     if (fields.front() == CategoryKind) {
         readCategory(number, fields);
     } else if (fields.front() == UnitKind) {
@@ -312,11 +306,11 @@ void SourceReader::checkTemperature()
     }
 }
 
-void SourceReader::finish()
+void SourceReader::finish(bool headerSeen)
 {
-    if (!m_headerSeen) {
-        error(0, "the source is empty: it needs at least the header line "
-                 "\"kind<TAB>name<TAB>factor\"");
+    if (!headerSeen) {
+        error(0, "the source is empty: it needs at least the header line \"" +
+                     shownHeader(SourceHeader) + "\"");
         return;
     }
     checkTemperature();
@@ -330,24 +324,50 @@ bool SourceReport::hasErrors() const
                        [](const SourceMessage& m) { return m.isError; });
 }
 
-SourceReport readSource(std::string_view text, Catalogue& catalogue)
+bool readTable(std::string_view text, std::string_view header, SourceReport& report,
+               const std::function<void(int, const std::vector<std::string_view>&)>& read)
 {
-    SourceReader reader(catalogue);
+    bool headerSeen = false;
     int number = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         const std::size_t end = text.find('\n', start);
+        const std::string_view line = text.substr(
+            start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        start = end == std::string_view::npos ? text.size() : end + 1;
         ++number;
-        reader.readLine(number,
-                        text.substr(start, end == std::string_view::npos ? std::string_view::npos
-                                                                         : end - start));
-        if (end == std::string_view::npos) {
-            break;
+        if (line.find('\r') != std::string_view::npos) {
+            report.messages.push_back({number, true,
+                                       "carriage return in the line: lines end with a line "
+                                       "feed alone (write \\r for one inside a name)"});
+            continue;
         }
-        start = end + 1;
+        if (line.empty() || line.front() == '#') {
+            continue;
+        }
+        if (!headerSeen) {
+            headerSeen = true;
+            if (line != header) {
+                report.messages.push_back(
+                    {number, true, "expected the header line \"" + shownHeader(header) + "\""});
+            }
+            continue;
+        }
+        read(number, splitTabs(line));
     }
-    reader.finish();
-    return reader.takeReport();
+    return headerSeen;
+}
+
+SourceReport readSource(std::string_view text, Catalogue& catalogue)
+{
+    SourceReader reader(catalogue);
+    const bool headerSeen =
+        readTable(text, SourceHeader, reader.report(),
+                  [&reader](int number, const std::vector<std::string_view>& fields) {
+                      reader.readFields(number, fields);
+                  });
+    reader.finish(headerSeen);
+    return std::move(reader.report());
 }
 
 } // namespace mnsx::dat

@@ -2,6 +2,7 @@
 
 #include "catalogue/catalogue.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,5 +32,13 @@ struct SourceReport {
 // as zero, and a Temperature category that is not category 7 with Celsius,
 // Fahrenheit, Kelvin and Rankine first. Warning: no category 7 at all.
 SourceReport readSource(std::string_view text, Catalogue& catalogue);
+
+// The lines of one of the tool's tab-separated sources, each as its fields, after the
+// header line: comment lines ("#" first) and blank lines are skipped, and a carriage
+// return or a first line other than header is an error in report. False when the text
+// holds no header line (it is empty, or comments alone).
+bool readTable(
+    std::string_view text, std::string_view header, SourceReport& report,
+    const std::function<void(int line, const std::vector<std::string_view>& fields)>& read);
 
 } // namespace mnsx::dat

@@ -1,6 +1,8 @@
 #include "advise.h"
 
 #include "dbusscope.h"
+#include "messageargs.h"
+#include "process/standardstreams.h"
 #include "utf8.h"
 
 #include <array>
@@ -39,34 +41,9 @@ bool catchStopSignals()
            ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
-// The message's first N arguments, when they are all strings.
-template <std::size_t N> bool readStrings(DBusMessage* message, std::array<const char*, N>& out)
-{
-    DBusMessageIter read;
-    if (!dbus_message_iter_init(message, &read))
-        return false;
-    for (std::size_t i = 0; i < N; ++i) {
-        if ((i > 0 && !dbus_message_iter_next(&read)) ||
-            dbus_message_iter_get_arg_type(&read) != DBUS_TYPE_STRING)
-            return false;
-        dbus_message_iter_get_basic(&read, &out[i]);
-    }
-    return true;
-}
-
 } // namespace
 
 Advise::Advise(LinkClient& client, std::string item) : m_client(client), m_item(std::move(item)) {}
-
-ExitStatus Advise::addMatch(const std::string& rule, const char* what)
-{
-    libdbus::ScopedError e;
-    dbus_bus_add_match(m_client.connection(), rule.c_str(), &e.error);
-    if (!dbus_error_is_set(&e.error))
-        return Ok;
-    std::fprintf(stderr, "mnsx-link: %s: %s\n", what, e.error.message);
-    return BusError;
-}
 
 ExitStatus Advise::run()
 {
@@ -81,19 +58,15 @@ ExitStatus Advise::run()
         return BusError;
     }
     // The converter's leaving: the bus says so when its name loses its owner.
-    if (const ExitStatus status = addMatch(std::string("type='signal',sender='" DBUS_SERVICE_DBUS
-                                                       "',interface='" DBUS_INTERFACE_DBUS
-                                                       "',member='NameOwnerChanged',arg0='") +
-                                               ServiceName + "'",
-                                           "cannot watch the converter");
+    if (const ExitStatus status = m_client.addMatch(
+            std::string("type='signal',sender='" DBUS_SERVICE_DBUS
+                        "',interface='" DBUS_INTERFACE_DBUS "',member='NameOwnerChanged',arg0='") +
+                ServiceName + "'",
+            "cannot watch the converter");
         status != Ok)
         return status;
-    // Item names carry no case on the link but the signal carries the item's own
-    // spelling, so the rule takes every Changed and the filter is ours.
     if (const ExitStatus status =
-            addMatch(std::string("type='signal',sender='") + ServiceName + "',path='" + ObjectPath +
-                         "',interface='" + InterfaceName + "',member='Changed'",
-                     "cannot listen for changes");
+            m_client.addMatch(LinkClient::changedRule(), "cannot listen for changes");
         status != Ok)
         return status;
 
@@ -111,6 +84,8 @@ ExitStatus Advise::run()
     while (true) {
         while (dbus_connection_dispatch(connection) == DBUS_DISPATCH_DATA_REMAINS) {
         }
+        if (m_outputFailed)
+            return OutputError;
         if (m_converterClosed) {
             std::fputs("mnsx-link: the converter has closed\n", stderr);
             return NotRunning;
@@ -140,6 +115,8 @@ DBusHandlerResult Advise::filter(DBusConnection*, DBusMessage* message, void* se
 
 void Advise::changed(DBusMessage* message)
 {
+    if (m_outputFailed)
+        return;
     std::array<const char*, 2> itemAndText = {};
     if (!dbus_message_has_path(message, ObjectPath) || !readStrings(message, itemAndText) ||
         !equalIgnoringAsciiCase(itemAndText[0], m_item)) {
@@ -147,7 +124,7 @@ void Advise::changed(DBusMessage* message)
     }
     std::fputs(itemAndText[1], stdout);
     std::fputc('\n', stdout);
-    std::fflush(stdout);
+    m_outputFailed = !mnsx::outputWritten(stdout, "mnsx-link");
 }
 
 void Advise::ownerChanged(DBusMessage* message)

@@ -9,7 +9,8 @@
 namespace mnsx::linkclient {
 
 // An advise link on one item: prints each new text of the item on its own line until
-// SIGINT or SIGTERM (status Ok) or until the converter goes away (status NotRunning).
+// SIGINT or SIGTERM (status Ok), until the converter goes away (status NotRunning) or
+// until a line cannot be written (status OutputError).
 class Advise {
 public:
     Advise(LinkClient& client, std::string item);
@@ -20,11 +21,11 @@ private:
     static DBusHandlerResult filter(DBusConnection*, DBusMessage* message, void* self);
     void changed(DBusMessage* message);
     void ownerChanged(DBusMessage* message);
-    ExitStatus addMatch(const std::string& rule, const char* what);
 
     LinkClient& m_client;
     std::string m_item;
     bool m_converterClosed = false;
+    bool m_outputFailed = false;
 };
 
 } // namespace mnsx::linkclient

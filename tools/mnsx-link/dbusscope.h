@@ -23,4 +23,15 @@ struct MessageUnref {
 };
 using Message = std::unique_ptr<DBusMessage, MessageUnref>;
 
+// A call sent and not yet answered: dropping it cancels the wait for its answer.
+struct PendingCallUnref {
+    void operator()(DBusPendingCall* call) const
+    {
+        if (!dbus_pending_call_get_completed(call))
+            dbus_pending_call_cancel(call);
+        dbus_pending_call_unref(call);
+    }
+};
+using PendingCall = std::unique_ptr<DBusPendingCall, PendingCallUnref>;
+
 } // namespace mnsx::libdbus

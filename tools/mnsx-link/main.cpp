@@ -1,7 +1,9 @@
 // mnsx-link: a command-line client for the converter's link on the session bus.
 
 #include "advise.h"
+#include "convert.h"
 #include "linkclient.h"
+#include "process/standardstreams.h"
 #include "usage.h"
 #include "utf8.h"
 
@@ -33,23 +35,7 @@ ExitStatus printLine(const std::string& text)
 {
     std::fwrite(text.data(), 1, text.size(), stdout);
     std::fputc('\n', stdout);
-    return std::fflush(stdout) == 0 ? Ok : BusError;
-}
-
-ExitStatus convert(const LinkClient& client, const std::vector<std::string>& values)
-{
-    // The order a client must keep: a category poked after the units resets them.
-    static const char* const Targets[] = {"Category", "FromUnit", "ToUnit", "SetAmt"};
-    for (std::size_t i = 0; i < 4; ++i) {
-        if (const ExitStatus status = client.poke(Targets[i], values[i]); status != Ok) {
-            return status;
-        }
-    }
-    std::string result;
-    if (const ExitStatus status = client.request("ToAmt", result); status != Ok) {
-        return status;
-    }
-    return printLine(result);
+    return mnsx::outputWritten(stdout, "mnsx-link") ? Ok : OutputError;
 }
 
 ExitStatus run(const char* command, const std::vector<std::string>& args)
@@ -70,13 +56,19 @@ ExitStatus run(const char* command, const std::vector<std::string>& args)
         Advise advise(client, args[0]);
         return advise.run();
     }
-    return convert(client, args);
+    std::string result;
+    const ExitStatus status = convert(client, args, result);
+    return status == Ok ? printLine(result) : status;
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    // Before the bus connection is made: it must never be taken for standard output.
+    if (!mnsx::openClosedStandardStreams()) {
+        return OutputError;
+    }
     // The terminal hands over UTF-8 whatever the locale says, and that is what goes out.
     std::vector<std::string> args;
     for (int i = 2; i < argc; ++i) {
@@ -89,7 +81,7 @@ int main(int argc, char* argv[])
     }
     if (std::strcmp(command, "--help") == 0 || std::strcmp(command, "-h") == 0) {
         printManual();
-        return Ok;
+        return mnsx::outputWritten(stdout, "mnsx-link") ? Ok : OutputError;
     }
     const Command* known = nullptr;
     for (const Command& c : Commands) {

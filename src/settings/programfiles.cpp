@@ -1,4 +1,4 @@
-#include "programfiles.h"
+#include "settings/programfiles.h"
 
 #include "settings/appfolder.h"
 #include "settings/settingslocation.h"
@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-namespace mnsx::convertcli {
+namespace mnsx {
 
 std::vector<std::string> programFolderCandidates()
 {
@@ -32,4 +32,4 @@ std::string settingsFilePath(const std::string& programFolder)
     return optionsReadPath(programFolder);
 }
 
-} // namespace mnsx::convertcli
+} // namespace mnsx

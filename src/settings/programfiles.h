@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-namespace mnsx::convertcli {
+namespace mnsx {
 
-// Where the window's program keeps its files, seen from this tool: the tool's own folder
+// Where the window's program keeps its files, seen from a tool beside it: the tool's own folder
 // (the build tree's bin/, or a folder the program was copied into with its MNSX.DAT),
 // then the installed tree, where the program and its data file live in
-// <prefix>/lib/mensurix/ and this tool in <prefix>/bin/. Each ends in "/".
+// <prefix>/lib/mensurix/ and the tools in <prefix>/bin/ or <prefix>/libexec/. Each ends in "/".
 std::vector<std::string> programFolderCandidates();
 
 // The first candidate that holds MNSX.DAT; empty when none does.
@@ -17,4 +17,4 @@ std::string findProgramFolder();
 // The settings file the window reads its options from, given the window's folder.
 std::string settingsFilePath(const std::string& programFolder);
 
-} // namespace mnsx::convertcli
+} // namespace mnsx
