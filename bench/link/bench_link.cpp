@@ -195,16 +195,21 @@ std::string rowName(const char* what, const BlockingClient& client)
     return std::string(what) + ", " + client.name();
 }
 
+// The baseline's one method: a call on the bus with nothing behind it.
+MethodCall baselinePing()
+{
+    const QString service = QStringLiteral("org.mensurix.Baseline");
+    return {service, QStringLiteral("/Baseline"), service, QStringLiteral("Ping"), {}};
+}
+
 // The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
 // client.
 bool measureFloor(const PairOptions& options, const ChildSettings& settings, const std::string& bin,
                   QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
-    const QString service = QStringLiteral("org.mensurix.Baseline");
-    const QString path = QStringLiteral("/Baseline");
-    const MethodCall ping{service, path, service, QStringLiteral("Ping"), {}};
+    const MethodCall ping = baselinePing();
     Served baseline(bin + "/bench_baseline", {},
-                    {service, path, service, QStringLiteral("Ping"), {}}, settings, bus);
+                    {ping.service, ping.path, ping.interface, ping.method, {}}, settings, bus);
     if (!baseline.ready())
         return false;
     auto makePing = [&ping](int) { return ping; };
@@ -290,6 +295,7 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
 
 struct TurnRound {
     double floorPair = 0, setAmtPair = 0, categoryPair = 0; // medians, ms
+    double setAmtCpu = 0; // the converter's main thread, microseconds per SetAmt pair
 };
 
 // One round for one build: its SetAmt pairs, then its Category pairs, each pair
@@ -315,7 +321,10 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
     };
     bool ok = true;
     std::vector<double> floor, setAmt, category;
+    CpuTime cpuFrom;
     for (int i = 0; i < options.warmup + options.pairs; ++i) {
+        if (i == options.warmup)
+            cpuFrom = readCpuTime(mnsx.pid());
         const double f = timedPair(ping, ping, ok);
         const double m =
             timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)}),
@@ -325,6 +334,7 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
             setAmt.push_back(m);
         }
     }
+    const CpuTime cpuTo = readCpuTime(mnsx.pid());
     for (int i = 0; i < options.warmup + options.pairs / 4; ++i) {
         const double f = timedPair(ping, ping, ok);
         const double m = timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("Category"),
@@ -337,7 +347,8 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
     }
     if (!ok)
         return std::nullopt;
-    return TurnRound{summarise(floor).median, summarise(setAmt).median, summarise(category).median};
+    return TurnRound{summarise(floor).median, summarise(setAmt).median, summarise(category).median,
+                     (cpuTo.mainMs - cpuFrom.mainMs) * 1000.0 / options.pairs};
 }
 
 // Every build, round by round in turns, against the floor started once.
@@ -345,11 +356,9 @@ bool measureTurns(const QString& platform, const PairOptions& options,
                   const ChildSettings& settings, const std::string& bin,
                   const std::string& catalogue, QDBusConnection& bus, BlockingClient& client)
 {
-    const QString service = QStringLiteral("org.mensurix.Baseline");
-    const QString path = QStringLiteral("/Baseline");
-    const MethodCall ping{service, path, service, QStringLiteral("Ping"), {}};
+    const MethodCall ping = baselinePing();
     Served baseline(bin + "/bench_baseline", {},
-                    {service, path, service, QStringLiteral("Ping"), {}}, settings, bus);
+                    {ping.service, ping.path, ping.interface, ping.method, {}}, settings, bus);
     if (!baseline.ready())
         return false;
     std::vector<std::pair<std::string, std::string>> builds{{"mnsx50", bin + "/mnsx50"}};
@@ -370,22 +379,24 @@ bool measureTurns(const QString& platform, const PairOptions& options,
                 "client ==\n",
                 qPrintable(platform), options.rounds, options.pairs, options.pairs / 4,
                 client.name());
-    std::printf("%-12s %-40s %-40s %s\n", "build", "SetAmt pair / floor pair, each round",
+    std::printf("%-13s %-40s %-40s %s\n", "build", "SetAmt pair / floor pair, each round",
                 "Category pair (ms), each round", "medians: ratio, ms");
     for (std::size_t b = 0; b < builds.size(); ++b) {
-        std::vector<double> ratios, categories, floors;
+        std::vector<double> ratios, categories, floors, cpu;
         std::string ratioText, categoryText;
         for (const TurnRound& r : rounds[b]) {
             ratios.push_back(r.setAmtPair / r.floorPair);
             categories.push_back(r.categoryPair);
             floors.push_back(r.floorPair);
+            cpu.push_back(r.setAmtCpu);
             ratioText += QString::number(ratios.back(), 'f', 2).toStdString() + " ";
             categoryText += QString::number(r.categoryPair, 'f', 3).toStdString() + " ";
         }
-        std::printf("%-12s %-40s %-40s %.2f x, Category %.3f ms (floor pair %.3f ms)\n",
+        std::printf("%-13s %-40s %-40s %.2f x, Category %.3f ms (floor pair %.3f ms); main "
+                    "thread %.0f us per SetAmt pair\n",
                     builds[b].first.c_str(), ratioText.c_str(), categoryText.c_str(),
                     summarise(ratios).median, summarise(categories).median,
-                    summarise(floors).median);
+                    summarise(floors).median, summarise(cpu).median);
     }
     std::fflush(stdout);
     return true;

@@ -536,19 +536,19 @@ private slots:
         QFETCH(QByteArray, before);
         QFETCH(bool, setAfter);
         QFETCH(QByteArray, after);
+        auto setVariable = [](bool set, const QByteArray& value) {
+            if (set)
+                qputenv("QT_XCB_NO_MITSHM", value);
+            else
+                qunsetenv("QT_XCB_NO_MITSHM");
+        };
         const bool hadIt = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
         const QByteArray had = qgetenv("QT_XCB_NO_MITSHM");
-        if (setBefore)
-            qputenv("QT_XCB_NO_MITSHM", before);
-        else
-            qunsetenv("QT_XCB_NO_MITSHM");
+        setVariable(setBefore, before);
         chooseX11Transport();
         const bool isSet = qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM");
         const QByteArray value = qgetenv("QT_XCB_NO_MITSHM");
-        if (hadIt)
-            qputenv("QT_XCB_NO_MITSHM", had);
-        else
-            qunsetenv("QT_XCB_NO_MITSHM");
+        setVariable(hadIt, had);
         QCOMPARE(isSet, setAfter);
         QCOMPARE(value, after);
     }
