@@ -4,7 +4,7 @@
 // first answer (the bus starts it), a warm GetInitialResultSet + GetResultMetas, each
 // provider's peak memory, and both answers to twenty everyday queries.
 //
-//   bench_searchprovider [--rounds N] [--calls N] [--peer SERVICE_FILE]
+//   bench_searchprovider [--rounds N] [--calls N] [--peer SERVICE_FILE] [--ours PROGRAM]
 //
 // The rounds and the calls alternate between the two providers, so that both meet the
 // same machine. Exits 2 when a provider cannot be started or never answers.
@@ -298,7 +298,11 @@ int main(int argc, char* argv[])
             peerService = argv[i + 1];
     }
     const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-    const std::string ours = (self.parent_path() / "mnsx-search-provider").string();
+    std::string ours = (self.parent_path() / "mnsx-search-provider").string();
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--ours") == 0)
+            ours = argv[i + 1];
+    }
     if (!std::filesystem::exists(peerService)) {
         std::fprintf(stderr,
                      "bench_searchprovider: no peer provider (%s); scripts/bench "

@@ -31,13 +31,15 @@ constexpr int Cases = 600;
 
 // Amount texts of every shape the reader takes: plain, signed, exponents, &H and &O,
 // blanks inside, trailing letters, no number at all, and sizes beyond the fixed-point
-// range (but within a double's: the window refuses the others).
-QByteArray randomAmount(QRandomGenerator& random)
+// range (but within a double's: the window refuses the others). The first nine are a
+// number in one word, as a query begins with one.
+constexpr std::size_t OneWordShapes = 9;
+QByteArray randomAmount(QRandomGenerator& random, bool oneWord = false)
 {
     static const std::array<const char*, 16> Shapes = {
         "%1",   "-%1",   "%1.%2", ".%2", "-%1.%2E%3", "%1E+%3", "%1d-%3", "&H%1",
         "&O%4", "%1 %2", "%1abc", "",    "-",         "1e",     "%1E1%3", "\t%1.%2 "};
-    QByteArray amount = Shapes[random.bounded(int(Shapes.size()))];
+    QByteArray amount = Shapes[random.bounded(int(oneWord ? OneWordShapes : Shapes.size()))];
     amount.replace("%1", QByteArray::number(random.bounded(100000)));
     amount.replace("%2", QByteArray::number(random.bounded(1000000)));
     amount.replace("%3", QByteArray::number(random.bounded(12)));
@@ -53,19 +55,6 @@ struct Case {
     RoundingOptions options;
     QByteArray line; // the batch line that names the same conversion
 };
-
-// The amounts a query can begin with: a number in one word.
-QByteArray randomQueryAmount(QRandomGenerator& random)
-{
-    static const std::array<const char*, 9> Shapes = {
-        "%1", "-%1", "%1.%2", ".%2", "-%1.%2E%3", "%1E+%3", "%1d-%3", "&H%1", "&O%4"};
-    QByteArray amount = Shapes[random.bounded(int(Shapes.size()))];
-    amount.replace("%1", QByteArray::number(random.bounded(100000)));
-    amount.replace("%2", QByteArray::number(random.bounded(1000000)));
-    amount.replace("%3", QByteArray::number(random.bounded(12)));
-    amount.replace("%4", QByteArray::number(random.bounded(0777), 8));
-    return amount;
-}
 
 QByteArray trimmedName(const std::string& name)
 {
@@ -223,7 +212,7 @@ void TestConvertWindow::queriesPrintWhatTheWindowShows()
         };
         const int from = 1 + random.bounded(units);
         const int to = 1 + random.bounded(units);
-        const QByteArray amount = randomQueryAmount(random);
+        const QByteArray amount = randomAmount(random, true);
         QByteArray query = amount + ' ' + unitText(from);
         std::vector<int> parts{from};
         // An amount in parts: a larger unit's amount, then the last part's.

@@ -6,6 +6,7 @@
 #include "childprocess.h"
 #include "closedrun.h"
 #include "converter.h"
+#include "installedtree.h"
 #include "stage.h"
 #include "tool.h"
 
@@ -29,6 +30,7 @@
 #include <filesystem>
 
 using namespace mnsx::e2e;
+using namespace mnsx::installtest;
 
 namespace {
 
@@ -36,22 +38,6 @@ const QString IconName = QStringLiteral("org.mensurix.MNSX50");
 const QString DesktopEntry = QStringLiteral("share/applications/org.mensurix.MNSX50.desktop");
 const QString ServiceFile = QStringLiteral("share/dbus-1/services/org.mensurix.MNSX50.service");
 const QString Metainfo = QStringLiteral("share/metainfo/org.mensurix.MNSX50.metainfo.xml");
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// The value of key in a key file's text (desktop entry, D-Bus service), raw.
-QString keyValue(const QByteArray& keyFile, const QString& key)
-{
-    for (const QString& line : QString::fromUtf8(keyFile).split(QLatin1Char('\n'))) {
-        if (line.startsWith(key + QLatin1Char('=')))
-            return line.mid(key.size() + 1);
-    }
-    return {};
-}
 
 // A key file's value with its string escapes undone (desktop entries and D-Bus service
 // files share them).
@@ -124,17 +110,6 @@ double differingShare(const QImage& a, const QImage& b)
         }
     }
     return double(differing) / (double(x.width()) * x.height());
-}
-
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    // "pid (name) S ...": a zombie has ended, only its parent has not reaped it yet.
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.mid(close + 2, 1) == "Z";
 }
 
 // Until the link answers a Request, or the program has ended.
@@ -231,18 +206,13 @@ void Install::initTestCase()
     QLocale::setDefault(QLocale::c());
     // scripts/setup installs every one of these: a missing one is a fault of the machine
     // the suite runs on, and fails here rather than passing unseen.
-    for (const char* tool :
-         {"desktop-file-validate", "appstreamcli", "man", "rsvg-convert", "dbus-daemon", "bash"}) {
-        QVERIFY2(!findProgram(QLatin1String(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)")
-                                .arg(QLatin1String(tool))));
-    }
+    const QString missing = missingTool(
+        {"desktop-file-validate", "appstreamcli", "man", "rsvg-convert", "dbus-daemon", "bash"});
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it)")));
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("pre fix 'q' $x"));
-    const ToolResult install = runTool(QStringLiteral(MNSX_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(MNSX_BUILD_DIR),
-                                        QStringLiteral("--prefix"), m_prefix},
-                                       QProcessEnvironment::systemEnvironment(), {}, 120000);
+    const ToolResult install = installBuild(m_prefix);
     QVERIFY2(install.ok(), qPrintable(install.describe()));
 }
 

@@ -5,6 +5,7 @@
 
 #include "childprocess.h"
 #include "closedrun.h"
+#include "installedtree.h"
 #include "tool.h"
 
 #include <QDir>
@@ -16,14 +17,7 @@
 #include <QTest>
 
 using namespace mnsx::e2e;
-
-namespace {
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-} // namespace
+using namespace mnsx::installtest;
 
 class Package : public QObject {
     Q_OBJECT

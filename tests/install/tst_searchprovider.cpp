@@ -6,6 +6,7 @@
 
 #include "childprocess.h"
 #include "converter.h"
+#include "installedtree.h"
 #include "stage.h"
 #include "support/datafile.h"
 #include "tool.h"
@@ -29,6 +30,7 @@
 #include <memory>
 
 using namespace mnsx::e2e;
+using namespace mnsx::installtest;
 
 namespace {
 
@@ -39,21 +41,6 @@ const QString RunnerPath = QStringLiteral("/org/mensurix/MNSX50/Runner");
 const QString RunnerInterface = QStringLiteral("org.kde.krunner1");
 // Short, so that a test sees the service end; the variable is the documented way.
 constexpr int IdleSeconds = 3;
-
-QByteArray contents(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString keyValue(const QByteArray& keyFile, const QString& key)
-{
-    for (const QString& line : QString::fromUtf8(keyFile).split(u'\n')) {
-        if (line.startsWith(key + u'='))
-            return line.mid(key.size() + 1);
-    }
-    return {};
-}
 
 // A GVariant text's string list: ['a', 'b'] as {a, b}.
 QStringList quotedStrings(const QByteArray& text)
@@ -69,16 +56,6 @@ QString metaValue(const QByteArray& metas, const QString& key)
 {
     const QRegularExpression value(QStringLiteral("'%1': <'((?:[^'\\\\]|\\\\.)*)'>").arg(key));
     return value.match(QString::fromUtf8(metas)).captured(1);
-}
-
-bool processGone(qint64 pid)
-{
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray text = stat.readAll();
-    const qsizetype close = text.lastIndexOf(')');
-    return close >= 0 && text.mid(close + 2, 1) == "Z";
 }
 
 } // namespace
@@ -124,17 +101,12 @@ private:
 void SearchProvider::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    for (const char* tool : {"gdbus", "dbus-send", "dbus-daemon", "man"}) {
-        QVERIFY2(!findProgram(QLatin1String(tool)).isEmpty(),
-                 qPrintable(QStringLiteral("%1 is not installed (scripts/setup installs it)")
-                                .arg(QLatin1String(tool))));
-    }
+    const QString missing = missingTool({"gdbus", "dbus-send", "dbus-daemon", "man"});
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it)")));
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("pre fix 'q' $x"));
-    const ToolResult install = runTool(QStringLiteral(MNSX_CMAKE_COMMAND),
-                                       {QStringLiteral("--install"), QStringLiteral(MNSX_BUILD_DIR),
-                                        QStringLiteral("--prefix"), m_prefix},
-                                       QProcessEnvironment::systemEnvironment(), {}, 120000);
+    const ToolResult install = installBuild(m_prefix);
     QVERIFY2(install.ok(), qPrintable(install.describe()));
 }
 

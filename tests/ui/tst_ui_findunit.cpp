@@ -84,6 +84,37 @@ void openFinder(MensurixForm& form)
     QTest::keyClick(amountEdit(form), Qt::Key_F, Qt::ControlModifier);
 }
 
+// Opens the finder over form and works it: the text typed, then the keys.
+template <class Watch>
+FinderSession takeInFinder(MensurixForm& form, Watch& watch, const QString& typed,
+                           const std::vector<Step>& keys)
+{
+    FinderSession session{typed, keys, {}, {}};
+    watch.expect([&](QWidget* modal) { session(modal); });
+    openFinder(form);
+    return session;
+}
+
+// Every write in the same order, to the same item, with the same text and LinkEcho;
+// the first difference is told.
+bool sameWrites(const std::vector<Write>& found, const std::vector<Write>& expected)
+{
+    for (std::size_t i = 0; i < std::max(found.size(), expected.size()); ++i) {
+        const bool same = i < found.size() && i < expected.size() &&
+                          found[i].item == expected[i].item && found[i].text == expected[i].text &&
+                          found[i].linkEcho == expected[i].linkEcho;
+        if (!same) {
+            qWarning("write %zu: %s=%s, where the clicks wrote %s=%s", i,
+                     i < found.size() ? found[i].item.c_str() : "(none)",
+                     i < found.size() ? found[i].text.c_str() : "",
+                     i < expected.size() ? expected[i].item.c_str() : "(none)",
+                     i < expected.size() ? expected[i].text.c_str() : "");
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<Step>)
@@ -163,9 +194,7 @@ void TestFindUnit::takesTheHighlightedUnit()
     AppFolder folder(smallCatalogue());
     auto form = startMainWindow(folder);
     QVERIFY(form);
-    FinderSession session{typed, keys, {}, {}};
-    watch().expect([&](QWidget* modal) { session(modal); });
-    openFinder(*form);
+    const FinderSession session = takeInFinder(*form, watch(), typed, keys);
 
     QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
     QCOMPARE(session.shown, shown);
@@ -210,12 +239,7 @@ void TestFindUnit::selectsAsClicksWould()
     categoryButton(*byClicks, 1)->click();
     clickListRow(fromList(*byClicks), 3);
 
-    QCOMPARE(found.size(), log.writes().size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        QCOMPARE(found[i].item, log.writes()[i].item);
-        QCOMPARE(found[i].text, log.writes()[i].text);
-        QCOMPARE(found[i].linkEcho, log.writes()[i].linkEcho);
-    }
+    QVERIFY2(sameWrites(found, log.writes()), "the finder wrote otherwise than the clicks");
     QCOMPARE(log.textsOf("Category"), QStringList{"1"});
     QCOMPARE(log.textsOf("FromUnit"), (QStringList{"1", "4"}));
     QCOMPARE(qs(byClicks->view().ToAmt.caption()), QStringLiteral("8.33333333333333E-02"));
@@ -263,9 +287,7 @@ void TestFindUnit::takesAWholeConversion()
     AppFolder folder(smallCatalogue());
     auto form = startMainWindow(folder);
     QVERIFY(form);
-    FinderSession session{typed, keys, {}, {}};
-    watch().expect([&](QWidget* modal) { session(modal); });
-    openFinder(*form);
+    const FinderSession session = takeInFinder(*form, watch(), typed, keys);
 
     QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
     QVERIFY(!session.shown.isEmpty());
@@ -321,12 +343,7 @@ void TestFindUnit::takesAConversionAsClicksAndTypingWould()
     clickListRow(fromList(*byClicks), 2);
     byClicks->act().setAmount("3");
 
-    QCOMPARE(found.size(), log.writes().size());
-    for (std::size_t i = 0; i < found.size(); ++i) {
-        QCOMPARE(found[i].item, log.writes()[i].item);
-        QCOMPARE(found[i].text, log.writes()[i].text);
-        QCOMPARE(found[i].linkEcho, log.writes()[i].linkEcho);
-    }
+    QVERIFY2(sameWrites(found, log.writes()), "the finder wrote otherwise than the clicks");
     QCOMPARE(byClicks->view().fromIndex(), 3);
     QCOMPARE(byClicks->view().toIndex(), 2);
     QCOMPARE(log.textsOf("SetAmt"), QStringList{"3"});

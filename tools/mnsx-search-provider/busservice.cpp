@@ -91,7 +91,10 @@ struct Writer {
     }
 };
 
-DBusMessage* stringsReply(DBusMessage* call, const std::vector<std::string>& strings)
+// A reply of one array, its elements of the given signature written by fill(writer,
+// array); nullptr when memory ran out on the way.
+template <class Fill>
+DBusMessage* arrayReply(DBusMessage* call, const char* elementSignature, Fill fill)
 {
     DBusMessage* reply = dbus_message_new_method_return(call);
     if (reply == nullptr)
@@ -100,15 +103,22 @@ DBusMessage* stringsReply(DBusMessage* call, const std::vector<std::string>& str
     DBusMessageIter array;
     Writer w;
     dbus_message_iter_init_append(reply, &out);
-    w.open(&out, DBUS_TYPE_ARRAY, "s", &array);
-    for (const std::string& text : strings)
-        w.string(&array, text);
+    w.open(&out, DBUS_TYPE_ARRAY, elementSignature, &array);
+    fill(w, &array);
     w.close(&out, &array);
     if (!w.ok) {
         dbus_message_unref(reply);
         return nullptr;
     }
     return reply;
+}
+
+DBusMessage* stringsReply(DBusMessage* call, const std::vector<std::string>& strings)
+{
+    return arrayReply(call, "s", [&](Writer& w, DBusMessageIter* array) {
+        for (const std::string& text : strings)
+            w.string(array, text);
+    });
 }
 
 DBusMessage* invalidArguments(DBusMessage* call)
@@ -193,32 +203,20 @@ DBusMessage* BusService::searchProviderCall(DBusMessage* message, const char* me
     if (isMember(member, "GetResultMetas")) {
         if (!any || !dbus_message_has_signature(message, "as") || !readStrings(&arguments, strings))
             return invalidArguments(message);
-        DBusMessage* reply = dbus_message_new_method_return(message);
-        if (reply == nullptr)
-            return nullptr;
-        DBusMessageIter out;
-        DBusMessageIter metas;
-        Writer w;
-        dbus_message_iter_init_append(reply, &out);
-        w.open(&out, DBUS_TYPE_ARRAY, "a{sv}", &metas);
-        for (const std::string_view id : strings) {
-            const std::optional<ResultMeta> meta = m_provider.meta(id);
-            if (!meta)
-                continue;
-            DBusMessageIter keys;
-            w.open(&metas, DBUS_TYPE_ARRAY, "{sv}", &keys);
-            w.entry(&keys, "id", meta->id);
-            w.entry(&keys, "name", meta->name);
-            w.entry(&keys, "description", meta->description);
-            w.entry(&keys, "clipboardText", meta->clipboardText);
-            w.close(&metas, &keys);
-        }
-        w.close(&out, &metas);
-        if (!w.ok) {
-            dbus_message_unref(reply);
-            return nullptr;
-        }
-        return reply;
+        return arrayReply(message, "a{sv}", [&](Writer& w, DBusMessageIter* metas) {
+            for (const std::string_view id : strings) {
+                const std::optional<ResultMeta> meta = m_provider.meta(id);
+                if (!meta)
+                    continue;
+                DBusMessageIter keys;
+                w.open(metas, DBUS_TYPE_ARRAY, "{sv}", &keys);
+                w.entry(&keys, "id", meta->id);
+                w.entry(&keys, "name", meta->name);
+                w.entry(&keys, "description", meta->description);
+                w.entry(&keys, "clipboardText", meta->clipboardText);
+                w.close(metas, &keys);
+            }
+        });
     }
     if (isMember(member, "ActivateResult"))
         return dbus_message_has_signature(message, "sasu") ? dbus_message_new_method_return(message)
@@ -234,16 +232,9 @@ DBusMessage* BusService::runnerCall(DBusMessage* message, const char* member)
     if (isMember(member, "Actions") || isMember(member, "Teardown")) {
         if (!dbus_message_has_signature(message, ""))
             return invalidArguments(message);
-        DBusMessage* reply = dbus_message_new_method_return(message);
-        if (reply != nullptr && isMember(member, "Actions")) {
-            DBusMessageIter out;
-            DBusMessageIter none;
-            Writer w;
-            dbus_message_iter_init_append(reply, &out);
-            w.open(&out, DBUS_TYPE_ARRAY, "(sss)", &none);
-            w.close(&out, &none);
-        }
-        return reply;
+        if (isMember(member, "Teardown"))
+            return dbus_message_new_method_return(message);
+        return arrayReply(message, "(sss)", [](Writer&, DBusMessageIter*) {});
     }
     if (isMember(member, "Run"))
         return dbus_message_has_signature(message, "ss") ? dbus_message_new_method_return(message)
@@ -264,40 +255,28 @@ DBusMessage* BusService::runnerCall(DBusMessage* message, const char* member)
         at = blank + 1;
     }
     const std::vector<std::string> ids = m_provider.results(terms);
-    DBusMessage* reply = dbus_message_new_method_return(message);
-    if (reply == nullptr)
-        return nullptr;
-    DBusMessageIter out;
-    DBusMessageIter matches;
-    Writer w;
-    dbus_message_iter_init_append(reply, &out);
-    w.open(&out, DBUS_TYPE_ARRAY, "(sssida{sv})", &matches);
-    double relevance = 1.0;
-    for (const std::string& id : ids) {
-        const std::optional<ResultMeta> meta = m_provider.meta(id);
-        if (!meta)
-            continue;
-        DBusMessageIter match;
-        DBusMessageIter properties;
-        w.open(&matches, DBUS_TYPE_STRUCT, nullptr, &match);
-        w.string(&match, meta->id);
-        w.string(&match, meta->name);
-        w.string(&match, IconName);
-        const dbus_int32_t type = relevance == 1.0 ? ExactMatch : PossibleMatch;
-        w.ok = w.ok && dbus_message_iter_append_basic(&match, DBUS_TYPE_INT32, &type);
-        w.ok = w.ok && dbus_message_iter_append_basic(&match, DBUS_TYPE_DOUBLE, &relevance);
-        w.open(&match, DBUS_TYPE_ARRAY, "{sv}", &properties);
-        w.entry(&properties, "subtext", meta->description);
-        w.close(&match, &properties);
-        w.close(&matches, &match);
-        relevance -= 0.1;
-    }
-    w.close(&out, &matches);
-    if (!w.ok) {
-        dbus_message_unref(reply);
-        return nullptr;
-    }
-    return reply;
+    return arrayReply(message, "(sssida{sv})", [&](Writer& w, DBusMessageIter* matches) {
+        double relevance = 1.0;
+        for (const std::string& id : ids) {
+            const std::optional<ResultMeta> meta = m_provider.meta(id);
+            if (!meta)
+                continue;
+            DBusMessageIter match;
+            DBusMessageIter properties;
+            w.open(matches, DBUS_TYPE_STRUCT, nullptr, &match);
+            w.string(&match, meta->id);
+            w.string(&match, meta->name);
+            w.string(&match, IconName);
+            const dbus_int32_t type = relevance == 1.0 ? ExactMatch : PossibleMatch;
+            w.ok = w.ok && dbus_message_iter_append_basic(&match, DBUS_TYPE_INT32, &type);
+            w.ok = w.ok && dbus_message_iter_append_basic(&match, DBUS_TYPE_DOUBLE, &relevance);
+            w.open(&match, DBUS_TYPE_ARRAY, "{sv}", &properties);
+            w.entry(&properties, "subtext", meta->description);
+            w.close(&match, &properties);
+            w.close(matches, &match);
+            relevance -= 0.1;
+        }
+    });
 }
 
 DBusMessage* BusService::introspect(DBusMessage* message) const
