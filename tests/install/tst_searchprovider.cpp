@@ -77,6 +77,7 @@ private slots:
     void runnerMatches();
     void activateResultOpensTheWindow_data();
     void activateResultOpensTheWindow();
+    void launchSearchStartsTheWindow();
     void hostileTermsLeaveOtherCallersTheirAnswers();
     void fiftyCallersAtOnce();
     void readsItsFilesAgainWhenTheyChange();
@@ -368,6 +369,20 @@ void SearchProvider::activateResultOpensTheWindow()
     const qint64 window = ownerPid(QString::fromLatin1(LinkService));
     QCOMPARE(QFileInfo(QStringLiteral("/proc/%1/exe").arg(window)).canonicalFilePath(),
              QFileInfo(installed(QStringLiteral("lib/mensurix/mnsx50"))).canonicalFilePath());
+}
+
+void SearchProvider::launchSearchStartsTheWindow()
+{
+    QCOMPARE(ownerPid(QString::fromLatin1(LinkService)), -1);
+    const ToolResult launch = gdbus(ShellPath, QStringLiteral("LaunchSearch"),
+                                    {QStringLiteral("['70', 'kg']"), QStringLiteral("0")});
+    QVERIFY2(launch.ok(), qPrintable(launch.describe()));
+    // The window as it starts: category 1, metres to kilometres, the amount 1.
+    QString seen;
+    QVERIFY2(waitForToAmt(QStringLiteral(".001"), &seen),
+             qPrintable(QStringLiteral("ToAmt %1; %2").arg(seen, m_stage->logs())));
+    QCOMPARE(request(QStringLiteral("Category")), QStringLiteral("1"));
+    QCOMPARE(request(QStringLiteral("SetAmt")), QStringLiteral("1"));
 }
 
 void SearchProvider::hostileTermsLeaveOtherCallersTheirAnswers()
