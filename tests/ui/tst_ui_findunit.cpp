@@ -139,7 +139,29 @@ private slots:
     void enterWithNoMatchKeepsItOpen();
     void isAModalWindowOverTheMainOne();
     void opensFromTheEditMenuByItsAccessKeys();
+
+private:
+    // Every write a link client would see when typed is taken with Enter in a window of
+    // the small catalogue that shows startCategory.
+    std::vector<Write> finderWrites(const QString& typed, int startCategory);
 };
+
+std::vector<Write> TestFindUnit::finderWrites(const QString& typed, int startCategory)
+{
+    AppFolder folder(smallCatalogue());
+    auto form = startMainWindow(folder);
+    if (!form)
+        return {};
+    WriteLog log(*form);
+    FinderSession session{typed, {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
+    watch().expect([&](QWidget* modal) { session(modal); });
+    clickCategory(*form, startCategory);
+    log.clear();
+    openFinder(*form);
+    if (!session.problems.isEmpty())
+        qWarning("%s", qPrintable(session.problems.join(", ")));
+    return session.problems.isEmpty() ? log.writes() : std::vector<Write>{};
+}
 
 void TestFindUnit::takesTheHighlightedUnit_data()
 {
@@ -214,21 +236,9 @@ void TestFindUnit::takesTheHighlightedUnit()
 void TestFindUnit::selectsAsClicksWould()
 {
     // Every write a link client would see, from the finder and from two clicks.
-    AppFolder folder(smallCatalogue());
-    auto byFinder = startMainWindow(folder);
-    QVERIFY(byFinder);
-    std::vector<Write> found;
-    {
-        WriteLog log(*byFinder);
-        FinderSession session{QStringLiteral("inch"), {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
-        watch().expect([&](QWidget* modal) { session(modal); });
-        clickCategory(*byFinder, 2); // away from the unit's category first
-        log.clear();
-        openFinder(*byFinder);
-        QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
-        found = log.writes();
-    }
-    byFinder.reset();
+    // Away from the unit's category first.
+    const std::vector<Write> found = finderWrites(QStringLiteral("inch"), 2);
+    QVERIFY(!found.empty());
 
     AppFolder other(smallCatalogue());
     auto byClicks = startMainWindow(other);
@@ -314,22 +324,8 @@ void TestFindUnit::takesAConversionAsClicksAndTypingWould()
     // Every write a link client would see, from the finder and from the clicks on the
     // category (where it is not the current one), the two units, then the amount.
     QFETCH(int, startCategory);
-    AppFolder folder(smallCatalogue());
-    auto byFinder = startMainWindow(folder);
-    QVERIFY(byFinder);
-    std::vector<Write> found;
-    {
-        WriteLog log(*byFinder);
-        FinderSession session{
-            QStringLiteral("3 gram in pound"), {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
-        watch().expect([&](QWidget* modal) { session(modal); });
-        clickCategory(*byFinder, startCategory);
-        log.clear();
-        openFinder(*byFinder);
-        QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
-        found = log.writes();
-    }
-    byFinder.reset();
+    const std::vector<Write> found = finderWrites(QStringLiteral("3 gram in pound"), startCategory);
+    QVERIFY(!found.empty());
 
     AppFolder other(smallCatalogue());
     auto byClicks = startMainWindow(other);
