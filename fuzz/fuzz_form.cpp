@@ -357,7 +357,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(form->Form_Load());
     form->view().form.window()->activateWindow();
     checkState(*form);
-    mnsx::platform::LinkAdaptor adaptor(form->view().link);
+    const mnsx::platform::LinkSource& link = form->view().link;
+    mnsx::platform::LinkAdaptor adaptor(
+        [&link](const QString& name) { return link.findItem(name); });
     Input in(data, size);
     for (int operations = 0; operations < 64 && !in.atEnd(); ++operations) {
         runOperation(*form, adaptor, in);

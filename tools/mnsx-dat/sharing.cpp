@@ -162,7 +162,9 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
         }
     }
     std::string symbols;
-    for (const auto& [symbol, units] : bySymbol) {
+    for (const auto& [shared, units] : bySymbol) {
+        // A name of its own: clang 14 cannot capture a structured binding.
+        const std::string& symbol = shared;
         if (units.front().category == units.back().category) {
             continue; // a family of one category: the first is its commonest member
         }
