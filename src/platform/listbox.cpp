@@ -17,11 +17,6 @@ class ListBoxView : public QListView {
 public:
     using QListView::QListView;
 
-    // Laid out at once after a refill. Laid out only at its first selection, the view
-    // marks itself for repainting whole once more then, and a category change painted
-    // the target list whole twice.
-    void layOutNow() { executeDelayedItemsLayout(); }
-
 protected:
     // Here the copy keys belong to the window: its key handler and the Edit menu give
     // them the Edit menu's meaning in every control, and the list must not take them.
@@ -82,7 +77,6 @@ void ListBox::addItem(const std::string& text)
 {
     const QScopedValueRollback<bool> write(m_writing, true);
     m_entries->append({fromAnsi(text)});
-    static_cast<ListBoxView*>(m_list)->layOutNow();
 }
 
 void ListBox::addItems(const std::vector<std::string>& texts)
@@ -93,7 +87,6 @@ void ListBox::addItems(const std::vector<std::string>& texts)
         shown.append(fromAnsi(text));
     const QScopedValueRollback<bool> write(m_writing, true);
     m_entries->append(shown);
-    static_cast<ListBoxView*>(m_list)->layOutNow();
 }
 
 int ListBox::count() const
