@@ -1,11 +1,27 @@
 #include "app/fontconfigload.h"
 
+#include <QByteArray>
+
 #include <fontconfig/fontconfig.h>
 
 namespace mnsx {
 
-// A failure to load is fontconfig's own to report when Qt asks for fonts.
-FontconfigLoad::FontconfigLoad() : m_thread([] { (void)FcInit(); }) {}
+namespace {
+
+bool connectsToDisplayServer()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    return !platform.startsWith("offscreen") && !platform.startsWith("minimal");
+}
+
+} // namespace
+
+FontconfigLoad::FontconfigLoad()
+{
+    // A failure to load is fontconfig's own to report when Qt asks for fonts.
+    if (connectsToDisplayServer())
+        m_thread = std::thread([] { (void)FcInit(); });
+}
 
 FontconfigLoad::~FontconfigLoad()
 {
