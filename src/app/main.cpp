@@ -3,6 +3,7 @@
 // as its frame's close command does (the options are saved).
 
 #include "app/commandline.h"
+#include "app/fontconfigload.h"
 #include "app/splashform.h"
 #include "app/startuptrace.h"
 #include "app/terminationsignals.h"
@@ -28,7 +29,9 @@ int main(int argc, char* argv[])
     startupTrace("process start");
     mnsx::installTerminationSignals();
     mnsx::chooseX11Transport();
+    mnsx::FontconfigLoad fontconfig;
     QApplication app(argc, argv);
+    fontconfig.wait();
     QApplication::setApplicationName(QStringLiteral("MNSX50"));
     QApplication::setApplicationDisplayName(QString());
     QApplication::setDesktopFileName(QStringLiteral("org.mensurix.MNSX50"));

@@ -70,7 +70,7 @@ bool copyProgram(const QString& path)
            QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-uitest::CatalogueTable namedCatalogue()
+test::CatalogueTable namedCatalogue()
 {
     return {
         {"&Distance",

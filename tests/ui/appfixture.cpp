@@ -5,7 +5,7 @@ namespace mnsx::uitest {
 
 using namespace mnsx::test;
 
-CatalogueTable smallCatalogue()
+test::CatalogueTable smallCatalogue()
 {
     return {
         {"Distance",
@@ -27,9 +27,9 @@ CatalogueTable smallCatalogue()
     };
 }
 
-CatalogueTable seventeenCategories()
+test::CatalogueTable seventeenCategories()
 {
-    CatalogueTable table = smallCatalogue();
+    test::CatalogueTable table = smallCatalogue();
     for (const char* name :
          {"Force", "Concentration", "Current", "Hydraulics", "Density", "Velocity", "Viscosity"})
         table.push_back({name, {{"Unit A", "1"}, {"Unit B", "2"}}});
@@ -38,7 +38,7 @@ CatalogueTable seventeenCategories()
 
 QByteArray thirtyOneCategories()
 {
-    CatalogueTable table = seventeenCategories();
+    test::CatalogueTable table = seventeenCategories();
     while (table.size() < 31)
         table.push_back({"More", {{"One", "1"}, {"Two", "2"}}});
     return test::DatWriter().catalogue(table).bytes();

@@ -10,8 +10,6 @@
 
 namespace mnsx::uitest {
 
-using test::CatalogueTable;
-
 // Ten categories, chosen for the cases the window must handle:
 //  1 Distance     Metre 1, Foot 3.2808398950131233, Centimetre 100, Inch 39.37007874015748
 //  2 Area         Square Metre 1, Square Foot 10.763910416709722, Hectare .0001
@@ -24,14 +22,14 @@ using test::CatalogueTable;
 //  9 Energy       Joule 1, Calorie .2390057361376673, a blank name, Erg 10000000
 // 10 Speed        "  Metre per second" 1 (leading blanks), Knot 1.9438444924406046
 // Buttons 11 to 16 stay as designed.
-CatalogueTable smallCatalogue();
+test::CatalogueTable smallCatalogue();
 // The small catalogue and seven more, so that loading makes button 17.
-CatalogueTable seventeenCategories();
+test::CatalogueTable seventeenCategories();
 // A data file of 31 categories, one more than the tables hold: the fatal load error.
 QByteArray thirtyOneCategories();
 
 // The data file's bytes for a table the program accepts.
-inline QByteArray datBytes(const CatalogueTable& table)
+inline QByteArray datBytes(const test::CatalogueTable& table)
 {
     return test::writeCatalogue(table);
 }

@@ -21,7 +21,7 @@ void WindowTestCase::initTestCase()
 
 void WindowTestCase::init()
 {
-    m_watch = std::make_unique<ModalWatch>();
+    m_watch = std::make_unique<test::ModalWatch>();
 }
 
 void WindowTestCase::cleanup()

@@ -13,8 +13,6 @@
 
 namespace mnsx::uitest {
 
-using test::ModalWatch;
-
 class WindowTestCase : public QObject {
     Q_OBJECT
 
@@ -28,7 +26,7 @@ public:
     ~WindowTestCase() override;
 
 protected:
-    ModalWatch& watch() { return *m_watch; }
+    test::ModalWatch& watch() { return *m_watch; }
 
 private slots:
     void initTestCase();
@@ -37,7 +35,7 @@ private slots:
 
 private:
     Expectations m_expectations;
-    std::unique_ptr<ModalWatch> m_watch;
+    std::unique_ptr<test::ModalWatch> m_watch;
 };
 
 } // namespace mnsx::uitest

@@ -6,9 +6,10 @@ namespace mnsx::uitest {
 
 WriteLog::WriteLog(MensurixForm& form) : m_form(form)
 {
-    for (const auto& [name, observer] : form.act().textObservers()) {
+    for (const auto& [control, observer] : form.act().textObservers()) {
         m_previous.emplace_back(observer, *observer);
         Observer previous = *observer;
+        const char* name = control; // clang 14 cannot capture a structured binding
         *observer = [this, name, previous](const std::string& text) {
             m_writes.push_back({name, text, m_form.view().linkEcho()});
             if (previous)
