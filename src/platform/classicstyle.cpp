@@ -5,13 +5,88 @@
 #include "platform/fonts.h"
 
 #include <QApplication>
+#include <QFrame>
+#include <QPainter>
 #include <QPointer>
 #include <QStyleFactory>
 #include <QStyleOption>
 
 namespace mnsx::platform {
 
+namespace {
+
+// Two rings of shading, outer and inner, each lit from the top left: the same pixels
+// in the same colours as the Windows style's sunken frame, whose inner ring meets the
+// window's background at the bottom right.
+void fillSunkenPanel(QPainter& painter, const QRect& r, const QPalette& palette)
+{
+    const int x = r.x();
+    const int y = r.y();
+    const int w = r.width();
+    const int h = r.height();
+    painter.fillRect(x, y, 1, h - 1, palette.dark().color()); // outer left
+    painter.fillRect(x, y, w - 1, 1, palette.dark().color()); // outer top
+    painter.fillRect(x, y + h - 1, w, 1, palette.light().color());
+    painter.fillRect(x + w - 1, y, 1, h, palette.light().color());
+    painter.fillRect(x + 1, y + 1, 1, h - 3, palette.shadow().color()); // inner left
+    painter.fillRect(x + 1, y + 1, w - 3, 1, palette.shadow().color()); // inner top
+    painter.fillRect(x + 1, y + h - 2, w - 2, 1, palette.window().color());
+    painter.fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
+}
+
+// A plain box one pixel wide.
+void fillPlainBox(QPainter& painter, const QRect& r, const QColor& colour)
+{
+    painter.fillRect(r.x(), r.y(), r.width(), 1, colour);
+    painter.fillRect(r.x(), r.bottom(), r.width(), 1, colour);
+    painter.fillRect(r.x(), r.y() + 1, 1, r.height() - 2, colour);
+    painter.fillRect(r.right(), r.y() + 1, 1, r.height() - 2, colour);
+}
+
+// Strips stand in for stroked lines only where a pixel is a pixel: under scaling a
+// stroked line stays one device pixel wide, which a strip in logical units would not.
+// The device transform holds the pixel ratio of the device drawn on, which is not
+// always the widget's (a widget rendered into an image of another ratio).
+bool paintsWholePixels(const QPainter& painter)
+{
+    return painter.deviceTransform().type() <= QTransform::TxTranslate;
+}
+
+} // namespace
+
 ClassicStyle::ClassicStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Windows"))) {}
+
+void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
+                                 QPainter* painter, const QWidget* widget) const
+{
+    // A box too small for both rings is left to the Windows style, which strokes what
+    // of them fits.
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_PanelLineEdit && frame != nullptr && frame->lineWidth == 2 &&
+        paintsWholePixels(*painter) && frame->rect.width() > 4 && frame->rect.height() > 4) {
+        const int inset = frame->lineWidth;
+        painter->fillRect(frame->rect.adjusted(inset, inset, -inset, -inset),
+                          frame->palette.brush(QPalette::Base));
+        fillSunkenPanel(*painter, frame->rect, frame->palette);
+        return;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ClassicStyle::drawControl(ControlElement element, const QStyleOption* option,
+                               QPainter* painter, const QWidget* widget) const
+{
+    // The result's border: a plain box one pixel wide, in the text colour.
+    const auto* frame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == CE_ShapedFrame && frame != nullptr && frame->frameShape == QFrame::Box &&
+        !(frame->state & (State_Sunken | State_Raised)) && frame->lineWidth == 1 &&
+        frame->midLineWidth == 0 && paintsWholePixels(*painter) && frame->rect.width() > 2 &&
+        frame->rect.height() > 2) {
+        fillPlainBox(*painter, frame->rect, frame->palette.windowText().color());
+        return;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
+}
 
 QIcon ClassicStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption* option,
                                  const QWidget* widget) const

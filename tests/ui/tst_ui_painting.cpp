@@ -1,6 +1,7 @@
-// The window as it is painted: the classic style's menu-bar overflow icon matches Qt's
-// own Windows style pixel for pixel, and the partial repaints that follow each change
-// leave on the screen exactly what a full repaint of the window draws.
+// The window as it is painted: the classic style's borders of a text box and of a label,
+// and its menu bar's overflow icon, match Qt's own Windows style pixel for pixel, and the partial
+// repaints that follow each change leave on the screen exactly what a full repaint of the window
+// draws.
 
 #include "app/windowview.h"
 #include "appfixture.h"
@@ -48,12 +49,91 @@ QImage onScreen(QWidget& window)
         .convertToFormat(QImage::Format_RGB32);
 }
 
+// The widget drawn into an image of the given pixel ratio by Qt's own Windows style
+// and by the program's classic style.
+struct TwoStyles {
+    QImage windows;
+    QImage classic;
+};
+QImage renderedAt(QWidget& widget, qreal scale)
+{
+    QImage image(widget.size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    image.fill(Qt::magenta);
+    widget.render(&image);
+    return image;
+}
+TwoStyles renderedInBothStyles(QWidget& widget, qreal scale)
+{
+    std::unique_ptr<QStyle> windows(QStyleFactory::create(QStringLiteral("Windows")));
+    platform::ClassicStyle classic;
+    widget.setStyle(windows.get());
+    TwoStyles images{renderedAt(widget, scale), {}};
+    widget.setStyle(&classic);
+    images.classic = renderedAt(widget, scale);
+    widget.setStyle(nullptr);
+    return images;
+}
+
 } // namespace
 
 class TestPainting : public WindowTestCase {
     Q_OBJECT
 
 private slots:
+    void textBoxBorderAsTheWindowsStyleDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("amount box") << QSize(305, 19) << true << 1.0;
+        QTest::newRow("disabled") << QSize(305, 19) << false << 1.0;
+        QTest::newRow("tall") << QSize(40, 60) << true << 1.0;
+        QTest::newRow("five pixels") << QSize(5, 5) << true << 1.0;
+        QTest::newRow("inner ring left out") << QSize(4, 9) << true << 1.0;
+        QTest::newRow("two pixels") << QSize(2, 2) << true << 1.0;
+        QTest::newRow("amount box, twice the pixels") << QSize(305, 19) << true << 2.0;
+        QTest::newRow("amount box, one and a half") << QSize(305, 19) << true << 1.5;
+    }
+    void textBoxBorderAsTheWindowsStyleDrawsIt()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, enabled);
+        QFETCH(qreal, scale);
+        QLineEdit box(QStringLiteral("12.5"));
+        box.setEnabled(enabled);
+        box.resize(size);
+        const TwoStyles images = renderedInBothStyles(box, scale);
+        QCOMPARE(images.classic, images.windows);
+    }
+
+    void labelBorderAsTheWindowsStyleDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QColor>("textColour");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("result") << QSize(305, 19) << QColor(Qt::black) << 1.0;
+        QTest::newRow("red text") << QSize(40, 60) << QColor(Qt::red) << 1.0;
+        QTest::newRow("three pixels") << QSize(3, 3) << QColor(Qt::black) << 1.0;
+        QTest::newRow("two pixels") << QSize(2, 2) << QColor(Qt::black) << 1.0;
+        QTest::newRow("result, twice the pixels") << QSize(305, 19) << QColor(Qt::black) << 2.0;
+    }
+    void labelBorderAsTheWindowsStyleDrawsIt()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QColor, textColour);
+        QFETCH(qreal, scale);
+        QLabel label(QStringLiteral("3.2808"));
+        label.setFrameStyle(QFrame::Box | QFrame::Plain);
+        label.setLineWidth(1);
+        QPalette palette = label.palette();
+        palette.setColor(QPalette::WindowText, textColour);
+        label.setPalette(palette);
+        label.resize(size);
+        const TwoStyles images = renderedInBothStyles(label, scale);
+        QCOMPARE(images.classic, images.windows);
+    }
+
     void overflowIconAsTheWindowsStyleMakesIt_data()
     {
         QTest::addColumn<int>("which");
