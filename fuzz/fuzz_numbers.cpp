@@ -157,13 +157,15 @@ void checkLength(std::string_view text, std::optional<double> value)
     std::size_t length = 0;
     const std::optional<double> again = mnsx::readNumber(text, length);
     FUZZ_CHECK(again.has_value() == value.has_value());
-    FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*again) == std::bit_cast<std::uint64_t>(*value));
+    FUZZ_CHECK(!value ||
+               std::bit_cast<std::uint64_t>(*again) == std::bit_cast<std::uint64_t>(*value));
     FUZZ_CHECK(length <= text.size());
     FUZZ_CHECK(mnsx::numberLength(text) == length);
     const std::string_view taken = text.substr(0, length);
     const std::optional<double> part = mnsx::readNumber(taken);
     FUZZ_CHECK(part.has_value() == value.has_value());
-    FUZZ_CHECK(!value || std::bit_cast<std::uint64_t>(*part) == std::bit_cast<std::uint64_t>(*value));
+    FUZZ_CHECK(!value ||
+               std::bit_cast<std::uint64_t>(*part) == std::bit_cast<std::uint64_t>(*value));
     // The taken beginning is read whole; blanks after the number are taken with it.
     std::size_t partLength = 0;
     (void)mnsx::readNumber(taken, partLength);

@@ -395,9 +395,8 @@ void TestCatalogueContent::spotConversions_data()
     row("1 kilopound in pounds", "Weight", "Kilopound (1000 lb)", "Pound [lb]", "1", "1000");
     row("1 watt in food kilocalories a day", "Power", "Watt [W]",
         "Kilocalorie (food) per day [kcal/d]", "1", "20.6500956022945");
-    row("specific gravity 1.2 in kilograms per cubic metre", "Density",
-        "Specific gravity [SG]", "Kilogram per cubic metre [kg/m\u00B3]", "1.2",
-        "1200");
+    row("specific gravity 1.2 in kilograms per cubic metre", "Density", "Specific gravity [SG]",
+        "Kilogram per cubic metre [kg/m\u00B3]", "1.2", "1200");
     row("1 standard gravity in metres per second squared", "Acceleration",
         "Standard gravity (g-force) [gn]", "Metre per second squared [m/s\u00B2]", "1", "9.80665");
     row("1 sverdrup in cubic metres per second", "Flow Rate", "Sverdrup",

@@ -196,9 +196,7 @@ void TestCatalogueWindow::lookedForUnitsOnTheFirstScreen_data()
     QTest::newRow("Power: food energy a day")
         << 5 << QStringList{"Watt [W]", "Kilocalorie (food) per day [kcal/d]"};
     QTest::newRow("Density: specific gravity")
-        << 16
-        << QStringList{"Gram per cubic centimetre [g/cm\u00B3]",
-                       "Specific gravity [SG]"};
+        << 16 << QStringList{"Gram per cubic centimetre [g/cm\u00B3]", "Specific gravity [SG]"};
     QTest::newRow("Electric Potential: the common prefixes")
         << 30
         << QStringList{"Volt [V]", "Millivolt [mV]", "Kilovolt [kV]", "Microvolt [\u00B5V]",
