@@ -399,19 +399,13 @@ QueryOutcome QueryReader::read(std::string_view query) const
     // The rest as words, numbers and separators.
     std::vector<Token> tokens;
     const std::string_view rest = query.substr(end);
-    // Inside brackets "=" and "->" belong to a unit's name ("Specific gravity (water = 1
-    // g/cm³)"), not to the query.
-    int open = 0;
-    auto separates = [&open](std::string_view text, std::size_t at) {
-        return open == 0 && (text[at] == '=' || text.substr(at, 2) == "->");
-    };
     for (std::size_t i = 0; i < rest.size();) {
         if (isBlank(rest[i])) {
             ++i;
-        } else if (open == 0 && rest.substr(i, 2) == "->") {
+        } else if (rest.substr(i, 2) == "->") {
             tokens.push_back({Token::Kind::Separator, rest.substr(i, 2)});
             i += 2;
-        } else if (open == 0 && rest[i] == '=') {
+        } else if (rest[i] == '=') {
             tokens.push_back({Token::Kind::Separator, rest.substr(i, 1)});
             ++i;
         } else if (isQuoteMark(rest[i])) {
@@ -419,11 +413,9 @@ QueryOutcome QueryReader::read(std::string_view query) const
             ++i;
         } else {
             std::size_t stop = i;
-            while (stop < rest.size() && !isBlank(rest[stop]) && !separates(rest, stop)) {
-                open += rest[stop] == '(' || rest[stop] == '[';
-                open -= open > 0 && (rest[stop] == ')' || rest[stop] == ']');
+            while (stop < rest.size() && !isBlank(rest[stop]) && rest[stop] != '=' &&
+                   rest.substr(stop, 2) != "->")
                 ++stop;
-            }
             // "1:3" names a unit by its place, as a number never would.
             const std::string_view word = rest.substr(i, stop - i);
             const std::size_t colon = word.find(':');

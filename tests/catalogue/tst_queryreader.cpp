@@ -68,6 +68,9 @@ std::unique_ptr<Catalogue> queryCatalogue()
         {"&Luminance", {{"Lambert [L]", "1"}, {"Millilambert [mL]", "1000"}}},
         {"&Angle",
          {{"Degree [\xB0]", "1"}, {"Minute of arc [']", "60"}, {"Second of arc [\"]", "3600"}}},
+        {"&Density",
+         {{"Kilogram per cubic metre [kg/m\xB3]", "1"},
+          {"Relative density (water = 1 g/cm\xB3) [RD]", ".001"}}},
     };
     auto catalogue = std::make_unique<Catalogue>();
     int c = 0;
@@ -199,6 +202,9 @@ void TestQueryReader::readings_data()
     QTest::newRow("ml in any case is still not the megalitre")
         << QByteArray("500 ml to l") << QStringList{"3:2>1 500", "10:2>1 500"};
     QTest::newRow("positions") << QByteArray("1 1:1 1:3") << QStringList{"1:1>3 1"};
+    QTest::newRow("a name holding =, then ->")
+        << QByteArray("2 relative density (water = 1 g/cm\xB3) -> kg/m\xB3")
+        << QStringList{"12:2>1 2"};
 
     // A bare C, F or K beside another temperature word is a temperature scale first.
     QTest::newRow("100 C F") << QByteArray("100 C F") << QStringList{"7:1>2 100", "9:1>2 100"};
