@@ -160,19 +160,6 @@ bool isQuoteMark(char c)
     return c == '\'' || c == '"' || c == '\x92' || c == '\x94';
 }
 
-bool beginsNumber(std::string_view text, std::size_t at)
-{
-    auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
-    const char c = text[at];
-    if (digit(at))
-        return true;
-    if (c == '.')
-        return digit(at + 1);
-    if (c == '-' || c == '+')
-        return digit(at + 1) || (at + 1 < text.size() && text[at + 1] == '.' && digit(at + 2));
-    return false;
-}
-
 std::string loweredWord(std::string_view word)
 {
     std::string low;
@@ -416,12 +403,14 @@ QueryOutcome QueryReader::read(std::string_view query) const
             while (stop < rest.size() && !isBlank(rest[stop]) && rest[stop] != '=' &&
                    rest.substr(stop, 2) != "->")
                 ++stop;
-            // "1:3" names a unit by its place, as a number never would.
+            // "1:3" names a unit by its place, as a number never would. Past the amount,
+            // a number is what the number reader takes from the word's start ("11" of
+            // "11in"), apart from its &H and &O forms.
             const std::string_view word = rest.substr(i, stop - i);
             const std::size_t colon = word.find(':');
             const bool place = colon != std::string_view::npos && colon > 0 &&
                                word.find_first_not_of("0123456789:") == std::string_view::npos;
-            const std::size_t number = beginsNumber(rest, i) && !place ? numberLength(word) : 0;
+            const std::size_t number = place || word.front() == '&' ? 0 : numberLength(word);
             if (number > 0) {
                 tokens.push_back({Token::Kind::Number, rest.substr(i, number)});
                 i += number;
