@@ -50,10 +50,6 @@ struct OptionsPlace {
 // $XDG_CONFIG_HOME and no home folder) a copied program names its folder's own file,
 // an installed one no file at all. Creates nothing.
 OptionsPlace optionsWritePlace(const std::string& appFolder);
-inline std::string optionsWritePath(const std::string& appFolder)
-{
-    return optionsWritePlace(appFolder).path;
-}
 
 // Makes the missing folders above path, each new one readable only by the user
 // (0700); true when path's folder exists as a folder afterwards.
