@@ -13,7 +13,8 @@ std::vector<std::string> programFolderCandidates()
     const std::string own = appFolder();
     if (own.empty())
         return {};
-    return {own, own + "../lib/mensurix/"};
+    // The tools lie one folder below the prefix, the program in the install's own folder.
+    return {own, own + "../" MNSX_APP_INSTALL_DIR "/"};
 }
 
 std::string findProgramFolder()
