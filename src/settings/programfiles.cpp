@@ -1,7 +1,6 @@
 #include "settings/programfiles.h"
 
 #include "settings/appfolder.h"
-#include "settings/settingslocation.h"
 
 #include <filesystem>
 #include <system_error>
@@ -25,12 +24,6 @@ std::string findProgramFolder()
             return folder;
     }
     return {};
-}
-
-std::string settingsFilePath(const std::string& programFolder)
-{
-    // The file the window reads at start-up, per-user fallback included.
-    return optionsReadPath(programFolder);
 }
 
 } // namespace mnsx

@@ -11,10 +11,8 @@ namespace mnsx {
 // <prefix>/lib/mensurix/ and the tools in <prefix>/bin/ or <prefix>/libexec/. Each ends in "/".
 std::vector<std::string> programFolderCandidates();
 
-// The first candidate that holds MNSX.DAT; empty when none does.
+// The first candidate that holds MNSX.DAT; empty when none does. optionsReadPath() of
+// it names the file the window reads its options from.
 std::string findProgramFolder();
-
-// The settings file the window reads its options from, given the window's folder.
-std::string settingsFilePath(const std::string& programFolder);
 
 } // namespace mnsx

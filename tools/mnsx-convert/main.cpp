@@ -10,6 +10,7 @@
 #include "process/standardstreams.h"
 #include "settings/options.h"
 #include "settings/programfiles.h"
+#include "settings/settingslocation.h"
 #include "usage.h"
 
 #include <cstdio>
@@ -183,7 +184,7 @@ ExitStatus run(const Arguments& a)
     if (a.options)
         options = *a.options;
     else if (!programFolder.empty())
-        options = loadOptions(settingsFilePath(programFolder));
+        options = loadOptions(optionsReadPath(programFolder));
     const Session session{catalogue, reader, closest, options, a.strict};
 
     if (a.batch)

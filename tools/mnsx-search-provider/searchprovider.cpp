@@ -8,6 +8,7 @@
 #include "conversion/rendering.h"
 #include "settings/options.h"
 #include "settings/programfiles.h"
+#include "settings/settingslocation.h"
 
 #include <algorithm>
 #include <charconv>
@@ -61,7 +62,7 @@ void SearchProvider::refresh()
     // A few stat calls a query: cheaper than any watch, and never out of date.
     const std::string folder = findProgramFolder();
     const std::string dataPath = folder.empty() ? std::string() : folder + "MNSX.DAT";
-    const std::string optionsPath = folder.empty() ? std::string() : settingsFilePath(folder);
+    const std::string optionsPath = folder.empty() ? std::string() : optionsReadPath(folder);
     auto stateOf = [](const std::string& path) {
         FileState state;
         state.present =
