@@ -101,21 +101,21 @@ constexpr std::array<Folded, 256> makeFoldTable()
 
 constexpr std::array<Folded, 256> FoldTable = makeFoldTable();
 
-std::vector<std::string_view> wordsOf(std::string_view folded)
+} // namespace
+
+std::vector<std::string_view> foldedWords(std::string_view text)
 {
     std::vector<std::string_view> words;
-    std::size_t start = 0;
-    while (start < folded.size()) {
-        std::size_t end = folded.find(' ', start);
-        if (end == std::string_view::npos)
-            end = folded.size();
-        words.push_back(folded.substr(start, end - start));
-        start = end + 1;
+    while (!text.empty()) {
+        const std::size_t blank = text.find(' ');
+        if (blank != 0)
+            words.push_back(text.substr(0, blank));
+        if (blank == std::string_view::npos)
+            break;
+        text.remove_prefix(blank + 1);
     }
     return words;
 }
-
-} // namespace
 
 std::size_t unitSymbolsAt(std::string_view name)
 {
@@ -325,7 +325,7 @@ std::vector<UnitHit> UnitIndex::search(std::string_view query) const
     std::vector<UnitHit> hits;
     if (folded.empty())
         return hits;
-    const std::vector<std::string_view> words = wordsOf(folded);
+    const std::vector<std::string_view> words = foldedWords(folded);
     std::uint64_t initials = 0;
     for (const std::string_view word : words)
         initials |= bitOf(word.front());

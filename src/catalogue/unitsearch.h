@@ -63,6 +63,9 @@ struct UnitHit {
 // them, none at either end.
 std::string foldForSearch(std::string_view text);
 
+// The words of a folded text, or of any text whose words blanks part.
+std::vector<std::string_view> foldedWords(std::string_view text);
+
 // Where a name's symbols begin (the "[" or "(" of its end), npos when it has none.
 std::size_t unitSymbolsAt(std::string_view name);
 

@@ -38,20 +38,6 @@ std::string lowered(std::string_view text)
     return out;
 }
 
-std::vector<std::string_view> wordsOf(std::string_view text)
-{
-    std::vector<std::string_view> words;
-    while (!text.empty()) {
-        const std::size_t blank = text.find(' ');
-        if (blank != 0)
-            words.push_back(text.substr(0, blank));
-        if (blank == std::string_view::npos)
-            break;
-        text.remove_prefix(blank + 1);
-    }
-    return words;
-}
-
 // Words people type for a unit that no catalogue name holds, and what they stand for.
 // Written lowered; Windows-1252: \xB0 is "°", \xB2 "²", \xB3 "³", \xB5 "µ".
 struct Everyday {
@@ -138,7 +124,7 @@ std::string powerForm(const std::string& lowered)
 std::string singular(const std::string& lowered)
 {
     std::string out;
-    for (std::string_view word : wordsOf(lowered)) {
+    for (std::string_view word : foldedWords(lowered)) {
         std::string w(word);
         if (w == "feet") {
             w = "foot";
@@ -169,8 +155,8 @@ bool fitsTightly(std::string_view query, std::string_view name)
 {
     const std::string foldedQuery = foldForSearch(query);
     const std::string foldedName = foldForSearch(name);
-    const std::vector<std::string_view> queryWords = wordsOf(foldedQuery);
-    const std::vector<std::string_view> nameWords = wordsOf(foldedName);
+    const std::vector<std::string_view> queryWords = foldedWords(foldedQuery);
+    const std::vector<std::string_view> nameWords = foldedWords(foldedName);
     auto fits = [](std::string_view word, std::string_view nameWord) {
         return nameWord.starts_with(word) ||
                (abbreviates(word, nameWord) && word.back() == nameWord.back());
