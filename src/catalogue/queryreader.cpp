@@ -155,6 +155,14 @@ bool beginsUnit(char c)
            b == 0xB5 || b == 0xB0 || b == '\'' || b == '"' || b == 0x92 || b == 0x94 || b == '%';
 }
 
+// The length of the separating sign ("->" or "=") that begins at text[at]; 0 for none.
+std::size_t signAt(std::string_view text, std::size_t at)
+{
+    if (text[at] == '=')
+        return 1;
+    return text.substr(at, 2) == "->" ? 2 : 0;
+}
+
 bool isQuoteMark(char c)
 {
     return c == '\'' || c == '"' || c == '\x92' || c == '\x94';
@@ -377,8 +385,7 @@ QueryOutcome QueryReader::read(std::string_view query) const
     if (read == start)
         return outcome;
     std::size_t end = read;
-    while (end < wordEnd && !beginsUnit(query[end]) && query[end] != '=' &&
-           query.substr(end, 2) != "->")
+    while (end < wordEnd && !beginsUnit(query[end]) && signAt(query, end) == 0)
         ++end;
     outcome.amount = std::string(query.substr(start, end - start));
     outcome.unreadAmount = std::string(query.substr(read, end - read));
@@ -389,19 +396,15 @@ QueryOutcome QueryReader::read(std::string_view query) const
     for (std::size_t i = 0; i < rest.size();) {
         if (isBlank(rest[i])) {
             ++i;
-        } else if (rest.substr(i, 2) == "->") {
-            tokens.push_back({Token::Kind::Separator, rest.substr(i, 2)});
-            i += 2;
-        } else if (rest[i] == '=') {
-            tokens.push_back({Token::Kind::Separator, rest.substr(i, 1)});
-            ++i;
+        } else if (const std::size_t sign = signAt(rest, i); sign > 0) {
+            tokens.push_back({Token::Kind::Separator, rest.substr(i, sign)});
+            i += sign;
         } else if (isQuoteMark(rest[i])) {
             tokens.push_back({Token::Kind::Word, rest.substr(i, 1)});
             ++i;
         } else {
             std::size_t stop = i;
-            while (stop < rest.size() && !isBlank(rest[stop]) && rest[stop] != '=' &&
-                   rest.substr(stop, 2) != "->")
+            while (stop < rest.size() && !isBlank(rest[stop]) && signAt(rest, stop) == 0)
                 ++stop;
             // "1:3" names a unit by its place, as a number never would. Past the amount,
             // a number is what the number reader takes from the word's start ("11" of
