@@ -78,7 +78,9 @@ void SearchProvider::refresh()
         m_catalogue.reset();
         if (data.present) {
             auto catalogue = std::make_unique<Catalogue>();
-            const LoadStatus status = loadCatalogue(dataPath, *catalogue);
+            // A file gone since the stat above is reported, never created: the service
+            // only reads, and the folder may be the install tree.
+            const LoadStatus status = loadCatalogue(dataPath, *catalogue, {}, MissingFile::Refuse);
             if (status.ok) {
                 m_catalogue = std::move(catalogue);
                 m_reader = std::make_unique<QueryReader>(*m_catalogue);
