@@ -158,7 +158,6 @@ DBusHandlerResult BusService::handle(DBusMessage* message)
     auto is = [interface](const char* wanted) {
         return interface == nullptr || std::strcmp(interface, wanted) == 0;
     };
-    std::string open;
     DBusMessage* reply = nullptr;
     if (is(IntrospectableInterface) && isMember(member, "Introspect")) {
         reply = introspect(message);
