@@ -51,14 +51,7 @@ template <class Visit> void forEachForm(std::string_view name, Visit visit)
 
 } // namespace
 
-ClosestUnits::ClosestUnits(const Catalogue& catalogue) : m_catalogue(catalogue)
-{
-    forEachListedUnit(catalogue, [&](UnitRef, std::string_view name) {
-        forEachForm(name, [&](std::string_view form) {
-            m_longestForm = std::max(m_longestForm, form.size());
-        });
-    });
-}
+ClosestUnits::ClosestUnits(const Catalogue& catalogue) : m_catalogue(catalogue) {}
 
 std::vector<UnitRef> ClosestUnits::closest(std::string_view text) const
 {
@@ -66,8 +59,14 @@ std::vector<UnitRef> ClosestUnits::closest(std::string_view text) const
     // A text more than twice as long as every name needs more edits to reach any name than
     // that name has letters: none is near it, and measuring it against each would cost its
     // length times the catalogue's. Such a text gets no suggestion, so that every line
-    // costs time linear in its length.
-    if (folded.size() > 2 * m_longestForm)
+    // costs time linear in its length. The bound is found here, not when the tool starts:
+    // only a text that names no unit asks for it.
+    std::size_t longestForm = 0;
+    forEachListedUnit(m_catalogue, [&](UnitRef, std::string_view name) {
+        forEachForm(
+            name, [&](std::string_view form) { longestForm = std::max(longestForm, form.size()); });
+    });
+    if (folded.size() > 2 * longestForm)
         return {};
     struct Scored {
         std::size_t distance;

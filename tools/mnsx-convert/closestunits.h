@@ -23,8 +23,6 @@ public:
 
 private:
     const Catalogue& m_catalogue;
-    // The longest folded name, base name or symbol: what bounds the suggestions' work.
-    std::size_t m_longestForm = 0;
 };
 
 } // namespace mnsx::convertcli

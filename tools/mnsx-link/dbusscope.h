@@ -1,7 +1,7 @@
 #pragma once
 
-// Ownership of libdbus's errors and messages, for the plain libdbus clients: mnsx-link
-// and the link benchmark's own.
+// Ownership of libdbus's errors, messages and pending calls, for the plain libdbus
+// programs: mnsx-link, the search service and the benchmarks' own clients.
 
 #include <dbus/dbus.h>
 

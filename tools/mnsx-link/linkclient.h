@@ -1,5 +1,7 @@
 #pragma once
 
+#include "linknames.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -7,11 +9,6 @@
 struct DBusConnection;
 
 namespace mnsx::linkclient {
-
-inline constexpr const char* ServiceName = "org.mensurix.MNSX50";
-inline constexpr const char* ObjectPath = "/Convert";
-inline constexpr const char* InterfaceName = "org.mensurix.Link";
-inline constexpr const char* UnknownItemError = "org.mensurix.Link.Error.UnknownItem";
 
 // The tool's exit statuses; scripts tell the cases apart by them.
 enum ExitStatus : int {

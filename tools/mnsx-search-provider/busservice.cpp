@@ -2,6 +2,7 @@
 
 #include "dbusscope.h"
 #include "interfaces.h"
+#include "linknames.h"
 
 #include <cstdio>
 #include <cstring>
@@ -17,7 +18,6 @@ using libdbus::Message;
 constexpr const char* SearchProviderInterface = "org.gnome.Shell.SearchProvider2";
 constexpr const char* RunnerInterface = "org.kde.krunner1";
 constexpr const char* IntrospectableInterface = "org.freedesktop.DBus.Introspectable";
-constexpr const char* WindowName = "org.mensurix.MNSX50";
 constexpr const char* IconName = "org.mensurix.MNSX50";
 // KRunner's match types: a conversion asked for, and one offered for a lone unit.
 constexpr dbus_int32_t ExactMatch = 100;
@@ -158,7 +158,6 @@ DBusHandlerResult BusService::handle(DBusMessage* message)
     auto is = [interface](const char* wanted) {
         return interface == nullptr || std::strcmp(interface, wanted) == 0;
     };
-    std::string open;
     DBusMessage* reply = nullptr;
     if (is(IntrospectableInterface) && isMember(member, "Introspect")) {
         reply = introspect(message);
@@ -320,7 +319,7 @@ void BusService::openWindow(std::string_view id)
         // LaunchSearch: the window, as it starts.
         const Message start(dbus_message_new_method_call(
             DBUS_SERVICE_DBUS, DBUS_PATH_DBUS, DBUS_INTERFACE_DBUS, "StartServiceByName"));
-        const char* name = WindowName;
+        const char* name = linkclient::ServiceName;
         const dbus_uint32_t flags = 0;
         if (start && dbus_message_append_args(start.get(), DBUS_TYPE_STRING, &name,
                                               DBUS_TYPE_UINT32, &flags, DBUS_TYPE_INVALID))
@@ -333,8 +332,8 @@ void BusService::openWindow(std::string_view id)
     // Sent one after another on one connection, they reach the window in this order,
     // and the bus holds them for it while it starts.
     for (const auto& [item, text] : *pokes) {
-        const Message poke(
-            dbus_message_new_method_call(WindowName, "/Convert", "org.mensurix.Link", "Poke"));
+        const Message poke(dbus_message_new_method_call(
+            linkclient::ServiceName, linkclient::ObjectPath, linkclient::InterfaceName, "Poke"));
         const char* itemText = item.c_str();
         const char* value = text.c_str();
         if (poke && dbus_message_append_args(poke.get(), DBUS_TYPE_STRING, &itemText,

@@ -79,13 +79,16 @@ void SearchProvider::refresh()
         m_catalogue.reset();
         if (data.present) {
             auto catalogue = std::make_unique<Catalogue>();
-            const LoadStatus status = loadCatalogue(dataPath, *catalogue);
+            // A file gone since the stat above is reported, never created: the service
+            // only reads, and the folder may be the install tree.
+            const LoadStatus status = loadCatalogue(dataPath, *catalogue, {}, MissingFile::Refuse);
             if (status.ok) {
                 m_catalogue = std::move(catalogue);
                 m_reader = std::make_unique<QueryReader>(*m_catalogue);
             } else {
-                std::fprintf(stderr, "mnsx-search-provider: %s\n",
-                             windows1252ToUtf8(status.message).c_str());
+                // The message holds the path as the file system has it, as the other
+                // programs print it.
+                std::fprintf(stderr, "mnsx-search-provider: %s\n", status.message.c_str());
             }
         } else {
             std::fprintf(stderr, "mnsx-search-provider: no catalogue found beside the program\n");
