@@ -66,6 +66,22 @@ QString amountFor(int i)
     return QString::number(i % 9973 + 1) + QStringLiteral(".25");
 }
 
+// The calls the converter's pairs are made of: the i-th pair's poke of a new amount, or of
+// a category change (Category 1 and 2 in turn), then the Request of ToAmt.
+MethodCall setAmtPoke(int i)
+{
+    return linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)});
+}
+MethodCall categoryPoke(int i)
+{
+    return linkCall(QStringLiteral("Poke"),
+                    {QStringLiteral("Category"), QString::number(i % 2 + 1)});
+}
+MethodCall toAmtRequest()
+{
+    return linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
+}
+
 // count pairs of blocking calls: makeFirst(i), then second; each timed on its own, from
 // building the message to holding the reply. next numbers the pairs across series.
 template <typename MakeFirst>
@@ -105,25 +121,17 @@ Series runPairs(BlockingClient& client, pid_t server, int count, int& next, Make
 // The warm-up pairs, unmeasured, then the measured ones.
 Series runLinkPairs(BlockingClient& client, pid_t server, int warmup, int count, int& next)
 {
-    auto poke = [](int i) {
-        return linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)});
-    };
-    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
-    (void)runPairs(client, server, warmup, next, poke, request);
-    return runPairs(client, server, count, next, poke, request);
+    const MethodCall request = toAmtRequest();
+    (void)runPairs(client, server, warmup, next, setAmtPoke, request);
+    return runPairs(client, server, count, next, setAmtPoke, request);
 }
 
-// The same pairs with a category change in place of the new amount: a Poke of Category,
-// 1 and 2 in turn, then the Request of ToAmt.
+// The same pairs with a category change in place of the new amount.
 Series runCategoryPairs(BlockingClient& client, pid_t server, int warmup, int count, int& next)
 {
-    auto poke = [](int i) {
-        return linkCall(QStringLiteral("Poke"),
-                        {QStringLiteral("Category"), QString::number(i % 2 + 1)});
-    };
-    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
-    (void)runPairs(client, server, warmup, next, poke, request);
-    return runPairs(client, server, count, next, poke, request);
+    const MethodCall request = toAmtRequest();
+    (void)runPairs(client, server, warmup, next, categoryPoke, request);
+    return runPairs(client, server, count, next, categoryPoke, request);
 }
 
 void printHeader()
@@ -202,14 +210,30 @@ MethodCall baselinePing()
     return {service, QStringLiteral("/Baseline"), service, QStringLiteral("Ping"), {}};
 }
 
+// The baseline, ready once it answers its Ping.
+Served startBaseline(const std::string& bin, const ChildSettings& settings, QDBusConnection& bus)
+{
+    const MethodCall ping = baselinePing();
+    return Served(bin + "/bench_baseline", {},
+                  {ping.service, ping.path, ping.interface, ping.method, {}}, settings, bus);
+}
+
+// A build of mnsx50 on the catalogue, ready once its link answers.
+Served startConverter(const std::string& executable, const std::string& catalogue,
+                      const ChildSettings& settings, QDBusConnection& bus)
+{
+    return Served(executable, {catalogue},
+                  {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
+                  settings, bus);
+}
+
 // The cost of a call on this bus with nothing behind it: the baseline's Ping, from each
 // client.
 bool measureFloor(const PairOptions& options, const ChildSettings& settings, const std::string& bin,
                   QDBusConnection& bus, const std::vector<BlockingClient*>& clients)
 {
     const MethodCall ping = baselinePing();
-    Served baseline(bin + "/bench_baseline", {},
-                    {ping.service, ping.path, ping.interface, ping.method, {}}, settings, bus);
+    const Served baseline = startBaseline(bin, settings, bus);
     if (!baseline.ready())
         return false;
     auto makePing = [&ping](int) { return ping; };
@@ -257,9 +281,7 @@ bool measure(const QString& platform, const PairOptions& options, const ChildSet
     printHeader();
     bool ok = measureFloor(options, settings, bin, bus, clients);
 
-    Served mnsx(bin + "/mnsx50", {catalogue},
-                {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
-                settings, bus);
+    const Served mnsx = startConverter(bin + "/mnsx50", catalogue, settings, bus);
     if (!mnsx.ready())
         return false;
     int next = 0;
@@ -305,12 +327,10 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
                                   QDBusConnection& bus, const PairOptions& options,
                                   const MethodCall& ping)
 {
-    Served mnsx(executable, {catalogue},
-                {Service, Path, Interface, QStringLiteral("Request"), {QStringLiteral("ToAmt")}},
-                settings, bus);
+    const Served mnsx = startConverter(executable, catalogue, settings, bus);
     if (!mnsx.ready())
         return std::nullopt;
-    const MethodCall request = linkCall(QStringLiteral("Request"), {QStringLiteral("ToAmt")});
+    const MethodCall request = toAmtRequest();
     auto timedPair = [&client](const MethodCall& one, const MethodCall& two, bool& ok) {
         const double t0 = monotonicSeconds();
         const MethodReply a = client.call(one);
@@ -326,9 +346,7 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
         if (i == options.warmup)
             cpuFrom = readCpuTime(mnsx.pid());
         const double f = timedPair(ping, ping, ok);
-        const double m =
-            timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("SetAmt"), amountFor(i)}),
-                      request, ok);
+        const double m = timedPair(setAmtPoke(i), request, ok);
         if (i >= options.warmup) {
             floor.push_back(f);
             setAmt.push_back(m);
@@ -337,9 +355,7 @@ std::optional<TurnRound> runTurns(BlockingClient& client, const std::string& exe
     const CpuTime cpuTo = readCpuTime(mnsx.pid());
     for (int i = 0; i < options.warmup + options.pairs / 4; ++i) {
         const double f = timedPair(ping, ping, ok);
-        const double m = timedPair(linkCall(QStringLiteral("Poke"), {QStringLiteral("Category"),
-                                                                     QString::number(i % 2 + 1)}),
-                                   request, ok);
+        const double m = timedPair(categoryPoke(i), request, ok);
         if (i >= options.warmup) {
             floor.push_back(f);
             category.push_back(m);
@@ -357,8 +373,7 @@ bool measureTurns(const QString& platform, const PairOptions& options,
                   const std::string& catalogue, QDBusConnection& bus, BlockingClient& client)
 {
     const MethodCall ping = baselinePing();
-    Served baseline(bin + "/bench_baseline", {},
-                    {ping.service, ping.path, ping.interface, ping.method, {}}, settings, bus);
+    const Served baseline = startBaseline(bin, settings, bus);
     if (!baseline.ready())
         return false;
     std::vector<std::pair<std::string, std::string>> builds{{"mnsx50", bin + "/mnsx50"}};

@@ -9,7 +9,9 @@
 // The rounds and the calls alternate between the two providers, so that both meet the
 // same machine. Exits 2 when a provider cannot be started or never answers.
 
-#include "dbusscope.h"
+#include "child.h"
+#include "plaindbus.h"
+#include "stats.h"
 
 #include <dbus/dbus.h>
 
@@ -33,8 +35,10 @@
 
 namespace {
 
+using mnsx::bench::summarise;
 using mnsx::libdbus::Message;
 using mnsx::libdbus::ScopedError;
+namespace plaindbus = mnsx::bench::plaindbus;
 using Clock = std::chrono::steady_clock;
 
 struct Provider {
@@ -45,7 +49,7 @@ struct Provider {
     std::vector<double> coldMs;
     std::vector<double> warmMs;
     std::vector<double> floorMs; // two Peer.Ping round trips: what any provider costs here
-    long peakKiB = 0;
+    double peakMiB = 0;
 };
 
 const std::vector<std::string> EverydayQueries = {
@@ -109,32 +113,22 @@ struct Server {
 class Client {
 public:
     explicit Client(const std::string& address)
+        : m_connection(plaindbus::openRegistered(QString::fromStdString(address), m_error))
     {
-        ScopedError e;
-        m_connection = dbus_connection_open_private(address.c_str(), &e.error);
-        if (m_connection != nullptr && !dbus_bus_register(m_connection, &e.error)) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-            m_connection = nullptr;
-        }
     }
     ~Client()
     {
-        if (m_connection != nullptr) {
-            dbus_connection_close(m_connection);
-            dbus_connection_unref(m_connection);
-        }
+        if (m_connection != nullptr)
+            plaindbus::close(m_connection);
     }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
     bool ok() const { return m_connection != nullptr; }
 
     std::optional<std::vector<std::string>> initialResultSet(const Provider& p,
                                                              const std::vector<std::string>& terms)
     {
-        Message call(dbus_message_new_method_call(p.busName.c_str(), p.path.c_str(),
-                                                  "org.gnome.Shell.SearchProvider2",
-                                                  "GetInitialResultSet"));
-        appendStrings(call.get(), terms);
-        const Message reply(send(call.get()));
+        const Message reply = callWithStrings(p, "GetInitialResultSet", terms);
         if (!reply)
             return std::nullopt;
         std::vector<std::string> ids;
@@ -157,11 +151,7 @@ public:
     std::optional<std::vector<std::string>> resultNames(const Provider& p,
                                                         const std::vector<std::string>& ids)
     {
-        Message call(dbus_message_new_method_call(p.busName.c_str(), p.path.c_str(),
-                                                  "org.gnome.Shell.SearchProvider2",
-                                                  "GetResultMetas"));
-        appendStrings(call.get(), ids);
-        const Message reply(send(call.get()));
+        const Message reply = callWithStrings(p, "GetResultMetas", ids);
         if (!reply)
             return std::nullopt;
         std::vector<std::string> names;
@@ -223,17 +213,22 @@ public:
     }
 
 private:
-    static void appendStrings(DBusMessage* message, const std::vector<std::string>& strings)
+    // The reply to a search provider's method that takes an array of strings.
+    Message callWithStrings(const Provider& p, const char* method,
+                            const std::vector<std::string>& strings)
     {
+        Message call(dbus_message_new_method_call(p.busName.c_str(), p.path.c_str(),
+                                                  "org.gnome.Shell.SearchProvider2", method));
         DBusMessageIter out;
         DBusMessageIter array;
-        dbus_message_iter_init_append(message, &out);
+        dbus_message_iter_init_append(call.get(), &out);
         dbus_message_iter_open_container(&out, DBUS_TYPE_ARRAY, "s", &array);
         for (const std::string& s : strings) {
             const char* text = s.c_str();
             dbus_message_iter_append_basic(&array, DBUS_TYPE_STRING, &text);
         }
         dbus_message_iter_close_container(&out, &array);
+        return Message(send(call.get()));
     }
     DBusMessage* send(DBusMessage* call)
     {
@@ -241,26 +236,9 @@ private:
         return dbus_connection_send_with_reply_and_block(m_connection, call, 30000, &e.error);
     }
 
-    DBusConnection* m_connection = nullptr;
+    QString m_error;
+    DBusConnection* m_connection;
 };
-
-double median(std::vector<double> values)
-{
-    if (values.empty())
-        return 0;
-    std::sort(values.begin(), values.end());
-    return values[(values.size() - 1) / 2];
-}
-
-long peakKiB(pid_t pid)
-{
-    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-    for (std::string line; std::getline(status, line);) {
-        if (line.starts_with("VmHWM:"))
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    }
-    return 0;
-}
 
 bool stopped(Client& client, const Provider& p)
 {
@@ -311,9 +289,14 @@ int main(int argc, char* argv[])
         return 2;
     }
 
-    // The bus's only service folder holds the two providers.
-    char folderTemplate[] = "/tmp/mnsx-bench-search-XXXXXX";
-    const std::filesystem::path folder = ::mkdtemp(folderTemplate);
+    // The bus's only service folder holds the two providers. The run's folder goes once
+    // the bus and the display are gone.
+    const mnsx::bench::TempFolder run("mnsx-bench-search");
+    if (!run.ok()) {
+        std::fputs("bench_searchprovider: cannot make a folder for the run\n", stderr);
+        return 2;
+    }
+    const std::filesystem::path folder = run.path();
     std::filesystem::create_directories(folder / "services");
     std::filesystem::create_directories(folder / "home");
     std::filesystem::create_directories(folder / "runtime");
@@ -411,25 +394,26 @@ int main(int argc, char* argv[])
         }
     }
     for (Provider& p : providers)
-        p.peakKiB = peakKiB(client.ownerPid(p.busName));
+        p.peakMiB = mnsx::bench::readMemory(client.ownerPid(p.busName)).peakMiB;
 
     std::printf("Desktop search, %d cold starts and %d warm calls each, alternating\n\n", rounds,
                 calls);
     std::printf("%-28s %14s %14s %14s %12s\n", "provider", "cold (ms)", "warm (ms)", "2 pings (ms)",
                 "peak (MiB)");
     for (const Provider& p : providers) {
-        std::printf("%-28s %7.2f %6.2f %7.3f %6.3f %7.3f %6.3f %12.1f\n", p.title, median(p.coldMs),
-                    *std::min_element(p.coldMs.begin(), p.coldMs.end()), median(p.warmMs),
-                    *std::min_element(p.warmMs.begin(), p.warmMs.end()), median(p.floorMs),
-                    *std::min_element(p.floorMs.begin(), p.floorMs.end()), p.peakKiB / 1024.0);
+        const auto cold = summarise(p.coldMs);
+        const auto warm = summarise(p.warmMs);
+        const auto floor = summarise(p.floorMs);
+        std::printf("%-28s %7.2f %6.2f %7.3f %6.3f %7.3f %6.3f %12.1f\n", p.title, cold.median,
+                    cold.min, warm.median, warm.min, floor.median, floor.min, p.peakMiB);
     }
     std::printf("(median, then minimum; warm is GetInitialResultSet + GetResultMetas, two\n"
                 "pings the bus's own floor for two round trips to the same process)\n\n");
     const Provider& us = providers[0];
     const Provider& peer = providers[1];
-    const double cold = median(us.coldMs) / median(peer.coldMs);
-    const double warm = median(us.warmMs) / median(peer.warmMs);
-    const double memory = double(us.peakKiB) / double(std::max(1L, peer.peakKiB));
+    const double cold = summarise(us.coldMs).median / summarise(peer.coldMs).median;
+    const double warm = summarise(us.warmMs).median / summarise(peer.warmMs).median;
+    const double memory = us.peakMiB / std::max(1.0 / 1024.0, peer.peakMiB);
     std::printf("%-34s %6.3fx  (target <= 0.10x: %s)\n", "cold start to first answer", cold,
                 cold <= 0.10 ? "met" : "NOT met");
     std::printf("%-34s %6.3fx  (target <= 0.50x: %s)\n", "warm initial set + metas", warm,
@@ -450,6 +434,5 @@ int main(int argc, char* argv[])
     }
     for (const Provider& p : providers)
         stopped(client, p);
-    std::filesystem::remove_all(folder);
     return 0;
 }

@@ -25,7 +25,7 @@ public:
     // The same as appending each in turn, in one change of the list.
     void addItems(const std::vector<std::string>& texts);
     int count() const;
-    // Entry position (0-based) as shown, for the tests and the accessibility layer.
+    // The entry at position (0-based) as shown; "" for a position the list does not have.
     std::string entry(int position) const;
 
     // 0-based; -1 when nothing is selected.
