@@ -528,11 +528,8 @@ void Install::helpThatCannotBeWrittenEndsWithStatus3()
     QFETCH(QString, option);
     QFETCH(QString, redirection);
     QFETCH(QByteArray, reason);
-    const ToolResult result =
-        runTool(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" %1").arg(redirection),
-                 program(), option},
-                QProcessEnvironment::systemEnvironment());
+    const ToolResult result = runToolWithOutput(program(), {option}, redirection,
+                                                QProcessEnvironment::systemEnvironment());
     QVERIFY2(result.finished && result.exitCode == 3, qPrintable(result.describe()));
     QCOMPARE(result.err, "mnsx50: cannot write standard output: " + reason + "\n");
 }
