@@ -116,8 +116,7 @@ void SearchProvider::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     const QString missing = missingTool({"gdbus", "dbus-send", "dbus-daemon", "man"});
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it)")));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("pre fix 'q' $x"));
     const ToolResult install = installBuild(m_prefix);
