@@ -22,6 +22,13 @@ std::string trimmedName(const std::string& name)
                                       : name.substr(first, name.find_last_not_of(' ') - first + 1);
 }
 
+// A reading as the names of its two units, for a failure message.
+QString readAs(const Catalogue& catalogue, const QueryReading& reading)
+{
+    return test::shown(catalogue.unitName(reading.fromPosition(), reading.category)) + " -> " +
+           test::shown(catalogue.unitName(reading.toPosition, reading.category));
+}
+
 } // namespace
 
 class TestQueryReaderCatalogue : public QObject {
@@ -62,13 +69,10 @@ void TestQueryReaderCatalogue::everyNameToEveryOtherName()
                 const QueryOutcome outcome = m_reader->read(query);
                 QVERIFY2(!outcome.readings.empty(), qPrintable(test::shown(query)));
                 const QueryReading& first = outcome.readings.front();
-                const QString read = test::shown(c.unitName(first.fromPosition(), first.category)) +
-                                     " -> " +
-                                     test::shown(c.unitName(first.toPosition, first.category));
                 QVERIFY2(trimmedName(c.unitName(first.fromPosition(), first.category)) == from &&
                              trimmedName(c.unitName(first.toPosition, first.category)) == to &&
                              first.category <= category,
-                         qPrintable(test::shown(query) + " read as " + read));
+                         qPrintable(test::shown(query) + " read as " + readAs(c, first)));
                 ++pairs;
             }
         }
@@ -112,10 +116,7 @@ void TestQueryReaderCatalogue::everyUniqueSymbolToEveryOther()
                 const QueryReading& first = outcome.readings.front();
                 QVERIFY2(first.category == category && first.fromPosition() == u &&
                              first.toPosition == v && !outcome.ambiguous,
-                         qPrintable(test::shown(query) + " read as " +
-                                    test::shown(c.unitName(first.fromPosition(), first.category)) +
-                                    " -> " +
-                                    test::shown(c.unitName(first.toPosition, first.category))));
+                         qPrintable(test::shown(query) + " read as " + readAs(c, first)));
                 ++pairs;
             }
         }

@@ -55,6 +55,26 @@ bool finderClosed(const Stage& stage)
         stage, FinderTitle, [](const QList<XWindow>& w) { return w.empty(); }, finders);
 }
 
+// Opens the finder, types text into it and presses keys there, after which it must
+// have closed.
+bool takeInFinder(const Stage& stage, const QString& mainWindow, const QString& text,
+                  const QStringList& keys, QString* error)
+{
+    if (!openFinder(stage, mainWindow, error))
+        return false;
+    if (!typeText(stage, text) || !pressKeys(stage, keys)) {
+        *error = QStringLiteral("cannot type \"%1\" and press %2 in the finder")
+                     .arg(text, keys.join(u' '));
+        return false;
+    }
+    if (!finderClosed(stage)) {
+        *error =
+            QStringLiteral("the finder stayed open after \"%1\" and %2").arg(text, keys.join(u' '));
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class E2eFinder : public QObject {
@@ -81,10 +101,9 @@ void E2eFinder::typedNamesSelectUnitsAsClicksWould()
     QVERIFY2(advise.start(stage, QString(), &why), qPrintable(why));
 
     // "min": Minutes, in Time; Enter puts it in the From list.
-    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
-    QVERIFY(typeText(stage, QStringLiteral("min")));
-    QVERIFY(pressKeys(stage, {QStringLiteral("Return")}));
-    QVERIFY(finderClosed(stage));
+    QVERIFY2(
+        takeInFinder(stage, mainWindow, QStringLiteral("min"), {QStringLiteral("Return")}, &why),
+        qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "Category"), QStringLiteral("3"), 5000);
     QCOMPARE(item(stage, "CatLabel"), QStringLiteral("Time"));
     QCOMPARE(item(stage, "FromUnit"), QStringLiteral("2"));
@@ -101,19 +120,17 @@ void E2eFinder::typedNamesSelectUnitsAsClicksWould()
              qPrintable(QStringLiteral("%1 %2 %3").arg(category).arg(catLabel).arg(fromUnit)));
 
     // "cent" then Shift+Enter: Cent in the To list, in a category named outside ASCII.
-    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
-    QVERIFY(typeText(stage, QStringLiteral("cent")));
-    QVERIFY(pressKeys(stage, {QStringLiteral("shift+Return")}));
-    QVERIFY(finderClosed(stage));
+    QVERIFY2(takeInFinder(stage, mainWindow, QStringLiteral("cent"),
+                          {QStringLiteral("shift+Return")}, &why),
+             qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "CatLabel"), QStringLiteral("W\u00e4hrung"), 5000);
     QCOMPARE(item(stage, "ToLabel"), QStringLiteral("Cent"));
     QCOMPARE(item(stage, "ToAmt"), QStringLiteral("100"));
 
     // Down to the second match, then Esc: nothing changes.
-    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
-    QVERIFY(typeText(stage, QStringLiteral("gram")));
-    QVERIFY(pressKeys(stage, {QStringLiteral("Down"), QStringLiteral("Escape")}));
-    QVERIFY(finderClosed(stage));
+    QVERIFY2(takeInFinder(stage, mainWindow, QStringLiteral("gram"),
+                          {QStringLiteral("Down"), QStringLiteral("Escape")}, &why),
+             qPrintable(why));
     QCOMPARE(item(stage, "Category"), QStringLiteral("4"));
     QCOMPARE(item(stage, "ToAmt"), QStringLiteral("100"));
 
@@ -167,18 +184,12 @@ void E2eFinder::secondUnitOfTheCategoryKeepsTheFirst()
     QVERIFY(waitForWindows(stage, ProgramTitle, mainWindowMapped, windows));
     const QString mainWindow = windows.front().id;
 
-    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
-    QVERIFY(typeText(stage, first));
-    QVERIFY(pressKeys(stage, {firstKey}));
-    QVERIFY(finderClosed(stage));
+    QVERIFY2(takeInFinder(stage, mainWindow, first, {firstKey}, &why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "Category"), QStringLiteral("2"), 5000);
 
     ChangedMonitor advise;
     QVERIFY2(advise.start(stage, QString(), &why), qPrintable(why));
-    QVERIFY2(openFinder(stage, mainWindow, &why), qPrintable(why));
-    QVERIFY(typeText(stage, second));
-    QVERIFY(pressKeys(stage, {secondKey}));
-    QVERIFY(finderClosed(stage));
+    QVERIFY2(takeInFinder(stage, mainWindow, second, {secondKey}, &why), qPrintable(why));
     QTRY_COMPARE_WITH_TIMEOUT(item(stage, "ToAmt"), QStringLiteral(".621371192237334"), 5000);
     QCOMPARE(item(stage, "FromUnit"), QStringLiteral("2"));
     QCOMPARE(item(stage, "ToUnit"), QStringLiteral("3"));

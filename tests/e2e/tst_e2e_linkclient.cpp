@@ -36,19 +36,6 @@ ToolResult linkClient(const Stage& stage, const QStringList& arguments, bool wit
     return runTool(linkClientPath(), arguments, environment);
 }
 
-// mnsx-link with its standard output sent where the shell redirection puts it: ">/dev/full",
-// ">&-" (closed).
-ToolResult linkClientWithOutput(const Stage& stage, const QString& redirection,
-                                const QStringList& arguments)
-{
-    return runTool(QStringLiteral("sh"),
-                   QStringList{QStringLiteral("-c"),
-                               QStringLiteral("exec \"$0\" \"$@\" %1").arg(redirection),
-                               linkClientPath()} +
-                       arguments,
-                   stage.environment(true));
-}
-
 // What `convert 1 1 2 AMOUNT` must print with the fixture catalogue: kilometres in metres.
 QByteArray metresIn(int kilometres)
 {
@@ -403,7 +390,8 @@ void E2eLinkClient::aFailedWriteEndsWithStatus5()
     QFETCH(QString, redirection);
     QFETCH(QStringList, arguments);
     QFETCH(QByteArray, reason);
-    const ToolResult result = linkClientWithOutput(*m_stage, redirection, arguments);
+    const ToolResult result =
+        runToolWithOutput(linkClientPath(), arguments, redirection, m_stage->environment(true));
     QVERIFY2(result.finished && result.exitCode == OutputError, qPrintable(result.describe()));
     QVERIFY2(result.err.contains("cannot write standard output: " + reason),
              qPrintable(result.describe()));

@@ -8,6 +8,7 @@
 #include "appfolder.h"
 #include "converter.h"
 #include "stage.h"
+#include "support/files.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,9 @@
 #include <unistd.h>
 
 using namespace mnsx::e2e;
+using mnsx::test::folderEntries;
+using mnsx::test::readFile;
+using mnsx::test::writeFile;
 
 namespace {
 
@@ -44,24 +48,6 @@ bool give(const QString& path, uid_t user, mode_t mode)
     if (::lchown(name.constData(), user, user) != 0)
         return false;
     return S_ISLNK(statOf(path).st_mode) || ::chmod(name.constData(), mode) == 0;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-QStringList entries(const QString& folder)
-{
-    return QDir(folder).entryList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 // Two uids, each with no account and no group of that number.
@@ -202,10 +188,10 @@ void E2eUsers::optionsOfTwoUsers()
     QVERIFY2(exit.cleanWith(0), qPrintable(exit.describe()));
 
     // Never a file in the program's folder, and the other user's file as it was.
-    QCOMPARE(entries(program), (QStringList{"MNSX.DAT", "mnsx50"}));
+    QCOMPARE(folderEntries(program), (QStringList{"MNSX.DAT", "mnsx50"}));
     QCOMPARE(readFile(shared + "/MNSX.INI"), Others);
     QCOMPARE(statOf(shared + "/MNSX.INI").st_uid, b);
-    QCOMPARE(entries(shared), QStringList{"MNSX.INI"});
+    QCOMPARE(folderEntries(shared), QStringList{"MNSX.INI"});
     const struct stat after = statOf(written);
     // Standard error says why, or says nothing of it.
     const QString said = QString::fromUtf8(converter.standardError());
@@ -215,7 +201,7 @@ void E2eUsers::optionsOfTwoUsers()
         QCOMPARE(readFile(written), contentBefore);
         QCOMPARE(after.st_ino, before.st_ino);
         if (layout == "no home")
-            QCOMPARE(entries(homeA), QStringList{"run"});
+            QCOMPARE(folderEntries(homeA), QStringList{"run"});
         QVERIFY2(said.contains(notSaved + refusal + u'\n'), qPrintable(said));
         return;
     }
@@ -232,7 +218,7 @@ void E2eUsers::optionsOfTwoUsers()
         QCOMPARE(after.st_mode & 07777, mode_t(0600));
     } else {
         QCOMPARE(statOf(config).st_mode & 07777, mode_t(0700));
-        QCOMPARE(entries(folder), QStringList{"MNSX.INI"});
+        QCOMPARE(folderEntries(folder), QStringList{"MNSX.INI"});
     }
 }
 

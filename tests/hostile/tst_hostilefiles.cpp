@@ -13,6 +13,7 @@
 #include "settings/settingslocation.h"
 #include "support/appfolder.h"
 #include "support/bytes.h"
+#include "support/files.h"
 #include "support/modalwatch.h"
 #include "support/window.h"
 
@@ -38,6 +39,8 @@ using mnsx::MensurixForm;
 using mnsx::test::AppFolder;
 using mnsx::test::bytes;
 using mnsx::test::ModalWatch;
+using mnsx::test::readFile;
+using mnsx::test::writeFile;
 
 namespace {
 
@@ -91,12 +94,6 @@ private:
     const char* m_name;
     std::optional<QByteArray> m_saved;
 };
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 mode_t modeOf(const QString& path)
 {
@@ -403,10 +400,6 @@ void HostileFiles::aPerUserFolderNotTheUsersOwnIsReadNotWritten()
     QTemporaryDir scratch;
     const QString program = scratch.filePath("prefix/lib/mensurix");
     QVERIFY(QDir().mkpath(program));
-    const auto writeFile = [](const QString& path, const QByteArray& bytes) {
-        QFile out(path);
-        return out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size();
-    };
     QVERIFY(writeFile(program + "/MNSX.DAT", mnsx::hostile::distanceCatalogue()));
     const QString config = scratch.filePath("config");
     const QString folder = config + "/mensurix";

@@ -12,7 +12,7 @@ QString missingTool(const QStringList& tools)
 {
     for (const QString& tool : tools) {
         if (e2e::findProgram(tool).isEmpty())
-            return tool;
+            return tool + QStringLiteral(" is not installed (scripts/setup installs it)");
     }
     return {};
 }

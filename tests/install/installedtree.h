@@ -11,9 +11,9 @@
 
 namespace mnsx::installtest {
 
-// The first of the tools that is not installed ("" when all are), for a test that needs
-// them: scripts/setup installs every one, so a missing one is a fault of the machine the
-// suite runs on, and fails rather than passing unseen.
+// For a test that needs the tools, what is wrong when the first of them is not installed
+// ("" when all are): scripts/setup installs every one, so a missing one is a fault of
+// the machine the suite runs on, and fails rather than passing unseen.
 QString missingTool(const QStringList& tools);
 
 // Installs this build below prefix; the install's outcome.

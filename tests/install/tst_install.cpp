@@ -204,12 +204,9 @@ private:
 void Install::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
-    // scripts/setup installs every one of these: a missing one is a fault of the machine
-    // the suite runs on, and fails here rather than passing unseen.
     const QString missing = missingTool(
         {"desktop-file-validate", "appstreamcli", "man", "rsvg-convert", "dbus-daemon", "bash"});
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it)")));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("pre fix 'q' $x"));
     const ToolResult install = installBuild(m_prefix);
@@ -528,11 +525,8 @@ void Install::helpThatCannotBeWrittenEndsWithStatus3()
     QFETCH(QString, option);
     QFETCH(QString, redirection);
     QFETCH(QByteArray, reason);
-    const ToolResult result =
-        runTool(QStringLiteral("sh"),
-                {QStringLiteral("-c"), QStringLiteral("exec \"$0\" \"$1\" %1").arg(redirection),
-                 program(), option},
-                QProcessEnvironment::systemEnvironment());
+    const ToolResult result = runToolWithOutput(program(), {option}, redirection,
+                                                QProcessEnvironment::systemEnvironment());
     QVERIFY2(result.finished && result.exitCode == 3, qPrintable(result.describe()));
     QCOMPARE(result.err, "mnsx50: cannot write standard output: " + reason + "\n");
 }

@@ -52,6 +52,17 @@ QStringList quotedStrings(const QByteArray& text)
     return strings;
 }
 
+// gdbus's words for a call of the method of the interface at path.
+QStringList gdbusCall(const QString& path, const QString& method, const QStringList& arguments)
+{
+    const QString interface = path == ShellPath ? ShellInterface : RunnerInterface;
+    return QStringList{QStringLiteral("call"),          QStringLiteral("--session"),
+                       QStringLiteral("--dest"),        BusName,
+                       QStringLiteral("--object-path"), path,
+                       QStringLiteral("--method"),      interface + u'.' + method} +
+           arguments;
+}
+
 QString metaValue(const QByteArray& metas, const QString& key)
 {
     const QRegularExpression value(QStringLiteral("'%1': <'((?:[^'\\\\]|\\\\.)*)'>").arg(key));
@@ -87,6 +98,8 @@ private:
     QString installed(const QString& relative) const { return m_prefix + u'/' + relative; }
     ToolResult gdbus(const QString& path, const QString& method, const QStringList& arguments,
                      int timeoutMs = 20000) const;
+    // KRunner's client: dbus-send, each argument with its type ("string:...").
+    ToolResult dbusSend(const QString& method, const QStringList& arguments = {}) const;
     qint64 ownerPid(const QString& name) const;
     QString request(const QString& item) const;
     bool waitForToAmt(const QString& expected, QString* seen) const;
@@ -103,8 +116,7 @@ void SearchProvider::initTestCase()
 {
     QLocale::setDefault(QLocale::c());
     const QString missing = missingTool({"gdbus", "dbus-send", "dbus-daemon", "man"});
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(missing + QStringLiteral(" is not installed (scripts/setup installs it)")));
+    QVERIFY2(missing.isEmpty(), qPrintable(missing));
     QVERIFY(m_root.isValid());
     m_prefix = m_root.filePath(QStringLiteral("pre fix 'q' $x"));
     const ToolResult install = installBuild(m_prefix);
@@ -142,13 +154,18 @@ void SearchProvider::cleanup()
 ToolResult SearchProvider::gdbus(const QString& path, const QString& method,
                                  const QStringList& arguments, int timeoutMs) const
 {
-    const QString interface = path == ShellPath ? ShellInterface : RunnerInterface;
-    return runTool(QStringLiteral("gdbus"),
-                   QStringList{QStringLiteral("call"), QStringLiteral("--session"),
-                               QStringLiteral("--dest"), BusName, QStringLiteral("--object-path"),
-                               path, QStringLiteral("--method"), interface + u'.' + method} +
-                       arguments,
+    return runTool(QStringLiteral("gdbus"), gdbusCall(path, method, arguments),
                    m_stage->environment(), {}, timeoutMs);
+}
+
+ToolResult SearchProvider::dbusSend(const QString& method, const QStringList& arguments) const
+{
+    return runTool(QStringLiteral("dbus-send"),
+                   QStringList{QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                               QStringLiteral("--dest=") + BusName, RunnerPath,
+                               RunnerInterface + u'.' + method} +
+                       arguments,
+                   m_stage->environment(), {}, 20000);
 }
 
 qint64 SearchProvider::ownerPid(const QString& name) const
@@ -304,12 +321,7 @@ void SearchProvider::shellResults()
 void SearchProvider::runnerMatches()
 {
     // KRunner's client: dbus-send, the whole line as one string.
-    const ToolResult match =
-        runTool(QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                 QStringLiteral("--dest=") + BusName, RunnerPath,
-                 RunnerInterface + QStringLiteral(".Match"), QStringLiteral("string:100 C F")},
-                m_stage->environment(), {}, 20000);
+    const ToolResult match = dbusSend(QStringLiteral("Match"), {QStringLiteral("string:100 C F")});
     QVERIFY2(match.ok(), qPrintable(match.describe()));
     const QString said = QString::fromUtf8(match.out);
     // The temperature reading first, the coulomb's after it.
@@ -320,12 +332,7 @@ void SearchProvider::runnerMatches()
     QVERIFY2(said.contains(QStringLiteral("\"subtext\"")) &&
                  said.contains(QStringLiteral("\"100 Celsius [\u00B0C] \u2014 Temp\"")),
              qPrintable(said));
-    const ToolResult actions =
-        runTool(QStringLiteral("dbus-send"),
-                {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                 QStringLiteral("--dest=") + BusName, RunnerPath,
-                 RunnerInterface + QStringLiteral(".Actions")},
-                m_stage->environment(), {}, 20000);
+    const ToolResult actions = dbusSend(QStringLiteral("Actions"));
     QVERIFY2(actions.ok(), qPrintable(actions.describe()));
     QVERIFY2(actions.out.contains("array [\n   ]"), actions.out.constData());
 }
@@ -350,12 +357,8 @@ void SearchProvider::activateResultOpensTheWindow()
     QFETCH(QString, toAmt);
     QCOMPARE(ownerPid(QString::fromLatin1(LinkService)), -1);
     const ToolResult open =
-        runner ? runTool(QStringLiteral("dbus-send"),
-                         {QStringLiteral("--session"), QStringLiteral("--print-reply"),
-                          QStringLiteral("--dest=") + BusName, RunnerPath,
-                          RunnerInterface + QStringLiteral(".Run"), QStringLiteral("string:") + id,
-                          QStringLiteral("string:")},
-                         m_stage->environment(), {}, 20000)
+        runner ? dbusSend(QStringLiteral("Run"),
+                          {QStringLiteral("string:") + id, QStringLiteral("string:")})
                : gdbus(ShellPath, QStringLiteral("ActivateResult"),
                        {id, QStringLiteral("['x']"), QStringLiteral("0")});
     QVERIFY2(open.ok(), qPrintable(open.describe()));
@@ -451,11 +454,8 @@ void SearchProvider::fiftyCallersAtOnce()
         auto process = std::make_unique<QProcess>();
         process->setProcessEnvironment(m_stage->environment());
         process->start(findProgram(QStringLiteral("gdbus")),
-                       {QStringLiteral("call"), QStringLiteral("--session"),
-                        QStringLiteral("--dest"), BusName, QStringLiteral("--object-path"),
-                        ShellPath, QStringLiteral("--method"),
-                        ShellInterface + QStringLiteral(".GetInitialResultSet"),
-                        QStringLiteral("['%1', 'km', 'to', 'm']").arg(i)});
+                       gdbusCall(ShellPath, QStringLiteral("GetInitialResultSet"),
+                                 {QStringLiteral("['%1', 'km', 'to', 'm']").arg(i)}));
         callers.push_back(std::move(process));
     }
     for (int i = 1; i <= 50; ++i) {

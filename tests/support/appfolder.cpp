@@ -1,6 +1,7 @@
 #include "support/appfolder.h"
 
-#include <QDir>
+#include "support/files.h"
+
 #include <QFile>
 
 namespace mnsx::test {
@@ -31,15 +32,12 @@ std::string AppFolder::path() const
 
 bool AppFolder::write(const QString& name, const QByteArray& bytes) const
 {
-    QFile file(filePath(name));
-    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
-           file.write(bytes) == bytes.size();
+    return writeFile(filePath(name), bytes);
 }
 
 QByteArray AppFolder::read(const QString& name) const
 {
-    QFile file(filePath(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+    return readFile(filePath(name));
 }
 
 bool AppFolder::exists(const QString& name) const
@@ -49,9 +47,7 @@ bool AppFolder::exists(const QString& name) const
 
 QStringList AppFolder::entries() const
 {
-    return QDir(m_dir.path())
-        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                   QDir::Name);
+    return folderEntries(m_dir.path());
 }
 
 } // namespace mnsx::test

@@ -85,8 +85,7 @@ void openFinder(MensurixForm& form)
 }
 
 // Opens the finder over form and works it: the text typed, then the keys.
-template <class Watch>
-FinderSession takeInFinder(MensurixForm& form, Watch& watch, const QString& typed,
+FinderSession takeInFinder(MensurixForm& form, ModalWatch& watch, const QString& typed,
                            const std::vector<Step>& keys)
 {
     FinderSession session{typed, keys, {}, {}};
@@ -153,11 +152,10 @@ std::vector<Write> TestFindUnit::finderWrites(const QString& typed, int startCat
     if (!form)
         return {};
     WriteLog log(*form);
-    FinderSession session{typed, {{Qt::Key_Return, Qt::NoModifier}}, {}, {}};
-    watch().expect([&](QWidget* modal) { session(modal); });
     clickCategory(*form, startCategory);
     log.clear();
-    openFinder(*form);
+    const FinderSession session =
+        takeInFinder(*form, watch(), typed, {{Qt::Key_Return, Qt::NoModifier}});
     if (!session.problems.isEmpty())
         qWarning("%s", qPrintable(session.problems.join(", ")));
     return session.problems.isEmpty() ? log.writes() : std::vector<Write>{};
@@ -381,11 +379,9 @@ void TestFindUnit::keepsTheOtherUnitOfTheCurrentCategory()
         // Ctrl+F reaches the menu once the main window is active again.
         if (!QTest::qWaitForWindowActive(form->view().form.window()))
             return QStringList{QStringLiteral("the main window is not active")};
-        FinderSession session{
-            typed, {{Qt::Key_Return, asTarget ? Qt::ShiftModifier : Qt::NoModifier}}, {}, {}};
-        watch().expect([&](QWidget* modal) { session(modal); });
-        openFinder(*form);
-        return session.problems;
+        return takeInFinder(*form, watch(), typed,
+                            {{Qt::Key_Return, asTarget ? Qt::ShiftModifier : Qt::NoModifier}})
+            .problems;
     };
     QStringList problems = take(first, firstAsTarget);
     QVERIFY2(problems.isEmpty(), qPrintable(problems.join(", ")));
@@ -416,12 +412,9 @@ void TestFindUnit::escapeChangesNothing()
     QVERIFY(form);
     const QStringList before = linkItems(*form);
     WriteLog log(*form);
-    FinderSession session{QStringLiteral("gram"),
-                          {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}},
-                          {},
-                          {}};
-    watch().expect([&](QWidget* modal) { session(modal); });
-    openFinder(*form);
+    const FinderSession session =
+        takeInFinder(*form, watch(), QStringLiteral("gram"),
+                     {{Qt::Key_Down, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier}});
     QVERIFY2(session.problems.isEmpty(), qPrintable(session.problems.join(", ")));
     QCOMPARE(session.shown.size(), 2);
     QVERIFY(log.writes().empty());
