@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include "platform/accessibility.h"
+#include "platform/answerfirst.h"
 #include "platform/frameextents.h"
 #include "platform/keys.h"
 #include "platform/text.h"
@@ -223,6 +224,8 @@ void Form::repaintNow()
     // Nothing here may wait for the window system: a handler that ran the event loop
     // would let other handlers, link calls and the close run inside it.
     if (!m_window || !m_window->isVisible() || m_window->isMinimized())
+        return;
+    if (AnswerFirst::holdRepaint(*this))
         return;
     QWindow* handle = m_window->windowHandle();
     if (!handle || !handle->isExposed())

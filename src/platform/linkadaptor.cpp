@@ -1,6 +1,7 @@
 #include "platform/linkadaptor.h"
 
 #include "linkbusadaptor.h"
+#include "platform/answerfirst.h"
 #include "platform/text.h"
 
 #include <utility>
@@ -47,6 +48,7 @@ void LinkAdaptor::Poke(const QString& item, const QString& text)
         refuseUnknownItem(item);
         return;
     }
+    const AnswerFirst answerFirst;
     found->poke(fromBus(text));
 }
 
