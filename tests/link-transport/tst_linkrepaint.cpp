@@ -1,6 +1,6 @@
 // A window repainted by a poke's handler, served over a private bus: the repaint waits
-// until the poke has been answered, then follows at once, and is
-// made at once when no poke is being served.
+// until the poke has been answered, then follows at once; with no poke being served it
+// is made at once.
 
 #include "privatebus.h"
 
