@@ -118,6 +118,11 @@ void installClassicLook()
     // application's font (or the desktop's menu font) rather than their owner's: give
     // them, and the menu bar, the windows' font, so they resolve to the same face.
     const QFont windowFont = classicFont(WindowFontPoints, true);
+    // Anything else that falls back to the application's font gets the windows' face
+    // too. Every new line edit lays out its empty text in that font before it takes
+    // its window's: with the desktop's font there, a face that nothing shows was found
+    // and opened at start-up, about a millisecond.
+    QApplication::setFont(classicFont(WindowFontPoints, false));
     QApplication::setFont(windowFont, "QMenuBar");
     QApplication::setFont(windowFont, "QMenu");
     QApplication::setFont(windowFont, "QMessageBox");
