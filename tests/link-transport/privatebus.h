@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDBusConnection>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -34,4 +35,24 @@ public:
 private:
     QProcess m_daemon;
     QString m_address;
+};
+
+// A connection of the test's own to a private bus, under a name that no other
+// connection of the process holds; given up when it goes, however the test ends.
+class BusClient {
+public:
+    BusClient(const PrivateBus& bus, const QString& name)
+        : m_name(name), m_connection(QDBusConnection::connectToBus(bus.address(), name))
+    {
+    }
+    ~BusClient() { QDBusConnection::disconnectFromBus(m_name); }
+    BusClient(const BusClient&) = delete;
+    BusClient& operator=(const BusClient&) = delete;
+
+    QDBusConnection& connection() { return m_connection; }
+    QDBusConnection* operator->() { return &m_connection; }
+
+private:
+    QString m_name;
+    QDBusConnection m_connection;
 };

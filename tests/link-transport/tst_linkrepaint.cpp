@@ -120,20 +120,18 @@ void TestLinkRepaint::cleanup()
 
 void TestLinkRepaint::pokeRepaintsOnceAnswered()
 {
-    QDBusConnection client =
-        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("client"));
-    QVERIFY(client.isConnected());
+    BusClient client(m_bus, QStringLiteral("client"));
+    QVERIFY(client->isConnected());
     for (const char* amount : {"9", "10", "11"}) {
         const int before = m_count.paints;
         const QDBusPendingCall poke =
-            client.asyncCall(linkCall("Poke", {"SetAmt", QString::fromLatin1(amount)}));
+            client->asyncCall(linkCall("Poke", {"SetAmt", QString::fromLatin1(amount)}));
         QTRY_VERIFY(poke.isFinished());
         QVERIFY2(!poke.isError(), qPrintable(poke.error().message()));
         QCOMPARE(m_paintsInHandler, before);
         QTRY_COMPARE(m_count.paints, before + 1);
         QCOMPARE(m_result->caption(), std::string(amount));
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("client"));
 }
 
 void TestLinkRepaint::repaintOutsideAPokeIsAtOnce()

@@ -291,8 +291,8 @@ void TestLinkTransport::requestRightBehindPokeSeesItsEffect()
 {
     // Both calls go out before either reply is back, so only a handler that has run to
     // its end inside the Poke can be seen by the Request.
-    QDBusConnection client = QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("pipe"));
-    QVERIFY(client.isConnected());
+    BusClient client(m_bus, QStringLiteral("pipe"));
+    QVERIFY(client->isConnected());
     const auto method = [](const char* name, const QVariantList& args) {
         QDBusMessage m = QDBusMessage::createMethodCall(Service, QStringLiteral("/Convert"),
                                                         QStringLiteral("org.mensurix.Link"),
@@ -302,13 +302,12 @@ void TestLinkTransport::requestRightBehindPokeSeesItsEffect()
     };
     for (const char* amount : {"9", "10", "11"}) {
         const QString text = QString::fromLatin1(amount);
-        const QDBusPendingCall poke = client.asyncCall(method("Poke", {"setamt", text}));
-        const QDBusPendingCall request = client.asyncCall(method("Request", {"TOAMT"}));
+        const QDBusPendingCall poke = client->asyncCall(method("Poke", {"setamt", text}));
+        const QDBusPendingCall request = client->asyncCall(method("Request", {"TOAMT"}));
         QTRY_VERIFY(poke.isFinished() && request.isFinished());
         QVERIFY2(!poke.isError(), qPrintable(poke.error().message()));
         QCOMPARE(request.reply().arguments().value(0).toString(), "1|1|2|" + text);
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("pipe"));
 }
 
 void TestLinkTransport::refusals_data()
@@ -391,8 +390,8 @@ void TestLinkTransport::texts()
 
 void TestLinkTransport::changedReachesMatchingClients()
 {
-    QDBusConnection watcher =
-        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("watcher"));
+    BusClient client(m_bus, QStringLiteral("watcher"));
+    QDBusConnection& watcher = client.connection();
     QVERIFY(watcher.isConnected());
     ChangeLog all;
     ChangeLog toAmt;
@@ -430,7 +429,6 @@ void TestLinkTransport::changedReachesMatchingClients()
                                QStringLiteral("ToAmt=\u20ac 5")};
     QTRY_COMPARE(toAmt.seen, expected);
     QTRY_COMPARE(all.seen, QStringList{"SetAmt=7"} + expected);
-    QDBusConnection::disconnectFromBus(QStringLiteral("watcher"));
 }
 
 void TestLinkTransport::introspectionNamesEverything()
@@ -486,8 +484,8 @@ void TestLinkTransport::secondSourceLeavesNameWithFirst()
     const QString firstOwner = m_connection.baseService();
     QCOMPARE(m_connection.interface()->serviceOwner(Service).value(), firstOwner);
 
-    QDBusConnection other =
-        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("second"));
+    BusClient otherClient(m_bus, QStringLiteral("second"));
+    QDBusConnection& other = otherClient.connection();
     QVERIFY(other.isConnected());
     {
         LinkSource second;
@@ -516,7 +514,6 @@ void TestLinkTransport::secondSourceLeavesNameWithFirst()
         m_source->stop();
         QVERIFY(!m_connection.interface()->isServiceRegistered(Service).value());
     }
-    QDBusConnection::disconnectFromBus(QStringLiteral("second"));
 }
 
 void TestLinkTransport::stopRemovesService()
@@ -584,11 +581,9 @@ void TestLinkTransport::largeCalls()
     message.setArguments(values);
     values.clear();
 
-    QDBusConnection client =
-        QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("large"));
+    BusClient large(m_bus, QStringLiteral("large"));
+    QDBusConnection& client = large.connection();
     QVERIFY(client.isConnected());
-    const auto disconnect =
-        qScopeGuard([] { QDBusConnection::disconnectFromBus(QStringLiteral("large")); });
     QList<QDBusPendingCall> calls;
     for (int i = 0; i < copies; ++i) {
         calls << client.asyncCall(message, 120000);
