@@ -63,7 +63,7 @@ private:
     PrivateBus m_bus;
     QDBusConnection m_connection{QString()};
     std::unique_ptr<Form> m_form;
-    Label* m_result = nullptr;
+    std::unique_ptr<Label> m_result;
     PaintCount m_count;
     std::unique_ptr<LinkSource> m_source;
     // What the poke's handler saw of the result label's paints, just after asking for
@@ -91,7 +91,7 @@ void TestLinkRepaint::init()
     design.clientWidth = 3000;
     design.clientHeight = 1500;
     m_form = std::make_unique<Form>(design);
-    m_result = new Label(m_form->client(), "1");
+    m_result = std::make_unique<Label>(m_form->client(), "1");
     m_result->widget()->setGeometry(10, 10, 150, 20);
     m_result->widget()->installEventFilter(&m_count);
     m_form->show();
@@ -114,6 +114,7 @@ void TestLinkRepaint::init()
 void TestLinkRepaint::cleanup()
 {
     m_source.reset();
+    m_result.reset();
     m_form.reset();
     m_paintsInHandler = -1;
 }
