@@ -7,8 +7,8 @@ class Form;
 // While a link client's poke is served, a window that asks to be repainted at once is
 // repainted as soon as the poke has been answered, not before: on X the repaint means
 // painting and sending the changed pixels to the server, and the client's answer waited
-// for both. The window is still repainted once the handler has run, before anything
-// else the program does; a poke's many requests for one window make one repaint.
+// for both. The repaint follows the answer at once, after only the calls that were
+// already waiting; a poke's many requests for one window make one repaint.
 class AnswerFirst {
 public:
     AnswerFirst();
