@@ -2,6 +2,7 @@
 // until the poke has been answered, then follows at once; with no poke being served it
 // is made at once.
 
+#include "linkcall.h"
 #include "privatebus.h"
 
 #include "platform/form.h"
@@ -35,15 +36,6 @@ public:
         return false;
     }
 };
-
-QDBusMessage linkCall(const char* method, const QVariantList& arguments)
-{
-    QDBusMessage m = QDBusMessage::createMethodCall(
-        QString::fromLatin1(LinkSource::ServiceName), QString::fromLatin1(LinkSource::ObjectPath),
-        QStringLiteral("org.mensurix.Link"), QString::fromLatin1(method));
-    m.setArguments(arguments);
-    return m;
-}
 
 } // namespace
 
@@ -125,8 +117,8 @@ void TestLinkRepaint::pokeRepaintsOnceAnswered()
     QVERIFY(client->isConnected());
     for (const char* amount : {"9", "10", "11"}) {
         const int before = m_count.paints;
-        const QDBusPendingCall poke =
-            client->asyncCall(linkCall("Poke", {"SetAmt", QString::fromLatin1(amount)}));
+        const QDBusPendingCall poke = client->asyncCall(
+            linkCall(QStringLiteral("Poke"), {"SetAmt", QString::fromLatin1(amount)}));
         QTRY_VERIFY(poke.isFinished());
         QVERIFY2(!poke.isError(), qPrintable(poke.error().message()));
         QCOMPARE(m_paintsInHandler, before);

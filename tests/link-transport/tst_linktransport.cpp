@@ -2,6 +2,7 @@
 // fake window, and real clients (dbus-send, gdbus, mnsx-link) drive it from outside.
 
 #include "fakewindow.h"
+#include "linkcall.h"
 #include "privatebus.h"
 #include "support/bytes.h"
 
@@ -293,17 +294,12 @@ void TestLinkTransport::requestRightBehindPokeSeesItsEffect()
     // its end inside the Poke can be seen by the Request.
     BusClient client(m_bus, QStringLiteral("pipe"));
     QVERIFY(client->isConnected());
-    const auto method = [](const char* name, const QVariantList& args) {
-        QDBusMessage m = QDBusMessage::createMethodCall(Service, QStringLiteral("/Convert"),
-                                                        QStringLiteral("org.mensurix.Link"),
-                                                        QString::fromLatin1(name));
-        m.setArguments(args);
-        return m;
-    };
     for (const char* amount : {"9", "10", "11"}) {
         const QString text = QString::fromLatin1(amount);
-        const QDBusPendingCall poke = client->asyncCall(method("Poke", {"setamt", text}));
-        const QDBusPendingCall request = client->asyncCall(method("Request", {"TOAMT"}));
+        const QDBusPendingCall poke =
+            client->asyncCall(linkCall(QStringLiteral("Poke"), {"setamt", text}));
+        const QDBusPendingCall request =
+            client->asyncCall(linkCall(QStringLiteral("Request"), {"TOAMT"}));
         QTRY_VERIFY(poke.isFinished() && request.isFinished());
         QVERIFY2(!poke.isError(), qPrintable(poke.error().message()));
         QCOMPARE(request.reply().arguments().value(0).toString(), "1|1|2|" + text);
@@ -576,9 +572,7 @@ void TestLinkTransport::largeCalls()
     for (const QString& argument : arguments) {
         values << (argument == QLatin1String("*") ? longText : argument);
     }
-    QDBusMessage message = QDBusMessage::createMethodCall(
-        Service, QStringLiteral("/Convert"), QStringLiteral("org.mensurix.Link"), method);
-    message.setArguments(values);
+    QDBusMessage message = linkCall(method, values);
     values.clear();
 
     BusClient large(m_bus, QStringLiteral("large"));
@@ -613,10 +607,7 @@ void TestLinkTransport::largeCalls()
     QCOMPARE(other.text, QStringLiteral("1|1|2|1"));
     // Asynchronous: the link it calls is served by this very thread.
     const QDBusPendingCall again =
-        client.asyncCall(QDBusMessage::createMethodCall(Service, QStringLiteral("/Convert"),
-                                                        QStringLiteral("org.mensurix.Link"),
-                                                        QStringLiteral("Request"))
-                         << QStringLiteral("Label1"));
+        client.asyncCall(linkCall(QStringLiteral("Request"), {QStringLiteral("Label1")}));
     QTRY_VERIFY_WITH_TIMEOUT(again.isFinished(), 10000);
     QCOMPARE(again.reply().arguments().value(0).toString(), QStringLiteral("To"));
 }
