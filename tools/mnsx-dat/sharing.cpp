@@ -125,10 +125,7 @@ SourceReport readExceptions(std::string_view text, SharingExceptions& exceptions
             exceptions.factors.push_back({number, std::move(bytes.front()), std::move(names)});
         }
     };
-    if (!readTable(text, ExceptionsHeader, report, read)) {
-        error(0, "the exceptions file is empty: it needs at least the header line "
-                 "\"kind<TAB>names<TAB>reason\"");
-    }
+    readTable(text, ExceptionsHeader, "the exceptions file", report, read);
     return report;
 }
 
