@@ -447,18 +447,15 @@ int main(int argc, char* argv[])
     const bool turns = QCoreApplication::arguments().contains(QStringLiteral("--turns"));
     bool ok = true;
     for (const QString& platform : options.platforms) {
+        const std::optional<ChildSettings> settings = stage.settingsFor(platform);
+        if (!settings)
+            return 1;
         if (turns) {
-            const std::optional<ChildSettings> settings = stage.settingsFor(platform);
-            if (!settings)
-                return 1;
             ok = measureTurns(stage.platformTitle(platform), options, *settings, bin, catalogue,
                               bus, plainClient) &&
                  ok;
             continue;
         }
-        const std::optional<ChildSettings> settings = stage.settingsFor(platform);
-        if (!settings)
-            return 1;
         ok = measure(stage.platformTitle(platform), options, *settings, bin, catalogue,
                      daemon.address(), bus, clients) &&
              ok;

@@ -1,7 +1,8 @@
 #pragma once
 
 #include "catalogue/catalogue.h"
-#include "closestunits.h"
+#include "catalogue/unitsearch.h"
+#include "catalogue/unitwords.h"
 
 #include <cstdio>
 #include <string>

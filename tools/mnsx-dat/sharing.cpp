@@ -3,6 +3,7 @@
 #include "sourcefields.h"
 
 #include "catalogue/unitsearch.h"
+#include "catalogue/unitwords.h"
 #include "conversion/conversion.h"
 #include "conversion/numberreader.h"
 
@@ -20,21 +21,15 @@ constexpr std::string_view FactorKind = "factor";
 // are degree sizes, and Celsius and Kelvin have the same one.
 constexpr int FormulaScales = 4;
 
-struct UnitPlace {
-    int category = 0;
-    int position = 0;
-    friend bool operator==(const UnitPlace&, const UnitPlace&) = default;
-};
-
 std::string quoted(std::string_view bytes)
 {
     return "\"" + fieldFromBytes(bytes) + "\"";
 }
 
-std::string describe(const Catalogue& catalogue, const std::vector<UnitPlace>& units)
+std::string describe(const Catalogue& catalogue, const std::vector<UnitRef>& units)
 {
     std::string text;
-    for (const UnitPlace& unit : units) {
+    for (const UnitRef& unit : units) {
         text += (text.empty() ? "" : ", ") + std::to_string(unit.category) + ":" +
                 std::to_string(unit.position) + " " +
                 quoted(catalogue.unitName(unit.position, unit.category));
@@ -130,10 +125,7 @@ SourceReport readExceptions(std::string_view text, SharingExceptions& exceptions
             exceptions.factors.push_back({number, std::move(bytes.front()), std::move(names)});
         }
     };
-    if (!readTable(text, ExceptionsHeader, report, read)) {
-        error(0, "the exceptions file is empty: it needs at least the header line "
-                 "\"kind<TAB>names<TAB>reason\"");
-    }
+    readTable(text, ExceptionsHeader, "the exceptions file", report, read);
     return report;
 }
 
@@ -150,12 +142,12 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
         return isListed ? ": listed\n" : ": error: not listed\n";
     };
 
-    std::map<std::string, std::vector<UnitPlace>> bySymbol;
+    std::map<std::string, std::vector<UnitRef>> bySymbol;
     for (int c = 1; c <= categories; ++c) {
         for (int u = 1; u <= catalogue.listedUnitCount(c); ++u) {
             for (const std::string_view symbol : bracketedSymbols(catalogue.unitName(u, c))) {
-                std::vector<UnitPlace>& units = bySymbol[std::string(symbol)];
-                if (units.empty() || units.back() != UnitPlace{c, u}) {
+                std::vector<UnitRef>& units = bySymbol[std::string(symbol)];
+                if (units.empty() || units.back() != UnitRef{c, u}) {
                     units.push_back({c, u});
                 }
             }
@@ -165,12 +157,12 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
     for (const auto& entry : bySymbol) {
         // Named, not bound: clang 14 lets no lambda capture a structured binding.
         const std::string& symbol = entry.first;
-        const std::vector<UnitPlace>& units = entry.second;
+        const std::vector<UnitRef>& units = entry.second;
         if (units.front().category == units.back().category) {
             continue; // a family of one category: the first is its commonest member
         }
         std::set<std::string> names;
-        for (const UnitPlace& unit : units) {
+        for (const UnitRef& unit : units) {
             names.insert(catalogue.categoryName(unit.category));
         }
         const bool isListed =
@@ -183,7 +175,7 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
 
     std::string factors;
     for (int c = 1; c <= categories; ++c) {
-        std::map<double, std::vector<UnitPlace>> byValue;
+        std::map<double, std::vector<UnitRef>> byValue;
         for (int u = 1; u <= catalogue.listedUnitCount(c); ++u) {
             if (c == TemperatureCategory && u <= FormulaScales) {
                 continue;
@@ -192,7 +184,7 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
                 byValue[*value].push_back({c, u});
             }
         }
-        std::vector<std::vector<UnitPlace>> groups;
+        std::vector<std::vector<UnitRef>> groups;
         for (auto& [value, units] : byValue) {
             if (units.size() > 1) {
                 groups.push_back(std::move(units));
@@ -201,9 +193,9 @@ SharingReport checkSharing(const Catalogue& catalogue, const SharingExceptions& 
         std::sort(groups.begin(), groups.end(), [](const auto& a, const auto& b) {
             return a.front().position < b.front().position;
         });
-        for (const std::vector<UnitPlace>& units : groups) {
+        for (const std::vector<UnitRef>& units : groups) {
             std::set<std::string> names;
-            for (const UnitPlace& unit : units) {
+            for (const UnitRef& unit : units) {
                 names.insert(catalogue.unitName(unit.position, c));
             }
             const bool isListed =

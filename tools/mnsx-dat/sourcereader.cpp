@@ -308,12 +308,9 @@ void SourceReader::checkTemperature()
 
 void SourceReader::finish(bool headerSeen)
 {
-    if (!headerSeen) {
-        error(0, "the source is empty: it needs at least the header line \"" +
-                     shownHeader(SourceHeader) + "\"");
-        return;
+    if (headerSeen) {
+        checkTemperature();
     }
-    checkTemperature();
 }
 
 } // namespace
@@ -324,7 +321,8 @@ bool SourceReport::hasErrors() const
                        [](const SourceMessage& m) { return m.isError; });
 }
 
-bool readTable(std::string_view text, std::string_view header, SourceReport& report,
+bool readTable(std::string_view text, std::string_view header, std::string_view what,
+               SourceReport& report,
                const std::function<void(int, const std::vector<std::string_view>&)>& read)
 {
     bool headerSeen = false;
@@ -355,6 +353,12 @@ bool readTable(std::string_view text, std::string_view header, SourceReport& rep
         }
         read(number, splitTabs(line));
     }
+    if (!headerSeen) {
+        report.messages.push_back({0, true,
+                                   std::string(what) +
+                                       " is empty: it needs at least the header line \"" +
+                                       shownHeader(header) + "\""});
+    }
     return headerSeen;
 }
 
@@ -362,7 +366,7 @@ SourceReport readSource(std::string_view text, Catalogue& catalogue)
 {
     SourceReader reader(catalogue);
     const bool headerSeen =
-        readTable(text, SourceHeader, reader.report(),
+        readTable(text, SourceHeader, "the source", reader.report(),
                   [&reader](int number, const std::vector<std::string_view>& fields) {
                       reader.readFields(number, fields);
                   });

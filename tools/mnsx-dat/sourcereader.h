@@ -36,9 +36,10 @@ SourceReport readSource(std::string_view text, Catalogue& catalogue);
 // The lines of one of the tool's tab-separated sources, each as its fields, after the
 // header line: comment lines ("#" first) and blank lines are skipped, and a carriage
 // return or a first line other than header is an error in report. False when the text
-// holds no header line (it is empty, or comments alone).
+// holds no header line (it is empty, or comments alone), which is an error in report
+// too, naming the text as what ("the source").
 bool readTable(
-    std::string_view text, std::string_view header, SourceReport& report,
+    std::string_view text, std::string_view header, std::string_view what, SourceReport& report,
     const std::function<void(int line, const std::vector<std::string_view>& fields)>& read);
 
 } // namespace mnsx::dat
