@@ -278,15 +278,13 @@ UnitWordReader::UnitWordReader(const Catalogue& catalogue)
     for (int c = 1; c <= categories; ++c) {
         for (int u = 1; u <= catalogue.listedUnitCount(c); ++u) {
             const std::string& name = catalogue.unitName(u, c);
-            std::size_t open = unitSymbolsAt(name);
-            if (bracketed && open != std::string_view::npos && name[open] == '(')
-                open = std::string_view::npos;
+            const std::size_t symbolsAt = unitSymbolsAt(name);
+            const bool qualifierOnly =
+                bracketed && symbolsAt != std::string_view::npos && name[symbolsAt] == '(';
+            const std::size_t open = qualifierOnly ? std::string_view::npos : symbolsAt;
             const int plain = unitPlainness(name);
-            const auto plainness = static_cast<std::uint8_t>(
-                plain < 3 && bracketed && open == std::string_view::npos &&
-                        unitSymbolsAt(name) != std::string_view::npos
-                    ? 2
-                    : plain);
+            const auto plainness =
+                static_cast<std::uint8_t>(plain < 3 && qualifierOnly ? 2 : plain);
             auto add = [&](std::string key, bool symbol, std::string_view written) {
                 Key entry{static_cast<std::int16_t>(c),
                           static_cast<std::int16_t>(u),

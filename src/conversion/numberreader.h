@@ -20,8 +20,8 @@ namespace mnsx {
 // The result is the correctly rounded double of the digits read. The only failure is a
 // number beyond the range of a double, reported as std::nullopt. A number too small to
 // hold reads as 0 (or the nearest subnormal), which is no failure.
-//
 std::optional<double> readNumber(std::string_view text);
+
 // The same reading, which also says where it stopped: length is set to the length of
 // the beginning of text that holds the number read, with the blanks, tabs and line
 // feeds around it and inside it. text.size() when the whole text was read; 0 when it
