@@ -33,6 +33,18 @@ struct QueryReading {
     friend bool operator==(const QueryReading&, const QueryReading&) = default;
 };
 
+// The reading of one amount in one unit, to another position of that unit's category:
+// what a caller that already knows the units converts.
+inline QueryReading oneTermReading(const std::string& amount, UnitRef from, int toPosition)
+{
+    QueryReading reading;
+    reading.category = from.category;
+    reading.terms = {{amount, from}};
+    reading.toPosition = toPosition;
+    reading.amount = amount;
+    return reading;
+}
+
 // What a query's unit text read as, for telling the user why a query has no reading.
 struct QueryPhrase {
     std::string text; // as typed

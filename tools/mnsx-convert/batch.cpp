@@ -164,11 +164,8 @@ Outcome convertPair(const Session& session, std::string_view amountAnsi, const R
                                    " after the number in the amount " + quoted(amount));
 
     const Catalogue& catalogue = session.catalogue;
-    QueryReading reading;
-    reading.category = pair.from.category;
-    reading.terms = {{std::string(amountAnsi), pair.from}};
-    reading.toPosition = pair.to.position;
-    reading.amount = std::string(amountAnsi);
+    const QueryReading reading =
+        oneTermReading(std::string(amountAnsi), pair.from, pair.to.position);
     const std::string text = readingResult(catalogue, reading, session.options);
     // The window shows these in the result's place; a script needs a number or a failure.
     if (text.empty()) {

@@ -160,10 +160,7 @@ std::optional<SearchProvider::Conversion> SearchProvider::conversionOf(std::stri
     if (!amount || renderFull(*amount) != id)
         return std::nullopt;
     Conversion conversion;
-    conversion.reading.category = category;
-    conversion.reading.terms = {{std::string(id), {category, from}}};
-    conversion.reading.toPosition = to;
-    conversion.reading.amount = std::string(id);
+    conversion.reading = oneTermReading(std::string(id), {category, from}, to);
     conversion.result = readingResult(c, conversion.reading, m_roundingOptions);
     if (!isNumberResult(conversion.result))
         return std::nullopt;
