@@ -7,6 +7,7 @@
 // Then 200 Category pokes over every category, and the peak memory after them.
 //
 // bench_startup [--pairs N] [--warmup N] [--platforms offscreen,xvfb] [--build NAME=PATH]...
+//               [--catalogue MNSX.DAT]
 
 #include "catalogues.h"
 #include "child.h"
@@ -57,6 +58,7 @@ struct Run {
     bool ok = false;
     double readyMs = 0;
     Memory atReady;
+    CpuTime cpuAtReady; // what it had run by then: waits show as ready time beyond it
     Memory later;
     Memory afterPokes;            // the converter's, after the Category pokes
     std::vector<TraceStep> trace; // ms from the spawn
@@ -91,6 +93,7 @@ Run runOnce(const Program& program, const ChildSettings& settings, QDBusConnecti
         return run;
     const double readyAt = probe.waitReady(child.pid, 15.0);
     run.atReady = readMemory(child.pid);
+    run.cpuAtReady = readCpuTime(child.pid);
     if (readyAt >= 0) {
         waitFor(1000);
         run.later = readMemory(child.pid);
@@ -126,11 +129,12 @@ Run runOnce(const Program& program, const ChildSettings& settings, QDBusConnecti
 struct Figures {
     Summary ready;
     double peakAtReady = 0, peakLater = 0, rssAtReady = 0, rssLater = 0, peakAfterPokes = 0;
+    double mainCpuAtReady = 0, allCpuAtReady = 0;
 };
 
 Figures figures(const std::vector<Run>& runs)
 {
-    std::vector<double> ready, peak0, peak1, rss0, rss1, poked;
+    std::vector<double> ready, peak0, peak1, rss0, rss1, poked, mainCpu, allCpu;
     for (const Run& r : runs) {
         if (!r.ok)
             continue;
@@ -140,9 +144,12 @@ Figures figures(const std::vector<Run>& runs)
         rss0.push_back(r.atReady.residentMiB);
         rss1.push_back(r.later.residentMiB);
         poked.push_back(r.afterPokes.peakMiB);
+        mainCpu.push_back(r.cpuAtReady.mainMs);
+        allCpu.push_back(r.cpuAtReady.allMs);
     }
-    return {summarise(ready),       summarise(peak0).median, summarise(peak1).median,
-            summarise(rss0).median, summarise(rss1).median,  summarise(poked).median};
+    return {summarise(ready),          summarise(peak0).median, summarise(peak1).median,
+            summarise(rss0).median,    summarise(rss1).median,  summarise(poked).median,
+            summarise(mainCpu).median, summarise(allCpu).median};
 }
 
 void printRow(const std::string& name, const Figures& f, std::size_t runs)
@@ -178,6 +185,13 @@ void printTable(const QString& platform, const PairOptions& options,
                     f.peakAtReady / b.peakAtReady, f.peakLater / b.peakLater,
                     f.rssAtReady / b.rssAtReady, f.rssLater / b.rssLater);
     }
+    std::printf("\nCPU time by ready (median ms): the main thread, all threads\n");
+    for (const Measured& m : converters) {
+        const Figures f = figures(m.runs);
+        std::printf("%-18s %8.1f %8.1f\n", m.program->name.c_str(), f.mainCpuAtReady,
+                    f.allCpuAtReady);
+    }
+    std::printf("%-18s %8.1f %8.1f\n", "baseline", b.mainCpuAtReady, b.allCpuAtReady);
     std::printf("\npeak RSS after %d Category pokes over every category (median MiB)\n",
                 CategoryPokes);
     for (const Measured& m : converters) {
@@ -225,7 +239,19 @@ int main(int argc, char* argv[])
     const PrivateBus& daemon = stage.daemon();
     QDBusConnection& bus = stage.bus();
 
-    const std::string catalogue = catalogueFile(bin, work.path());
+    // Another catalogue shows what the window's content costs: every converter gets it,
+    // under the name the converter reads.
+    std::string catalogue;
+    if (options.catalogue.empty()) {
+        catalogue = catalogueFile(bin, work.path());
+    } else {
+        catalogue = work.path() + "MNSX.DAT";
+        const std::string bytes = readFile(options.catalogue);
+        if (bytes.empty() || !writeBytes(catalogue, bytes)) {
+            std::fprintf(stderr, "bench_startup: cannot copy %s\n", options.catalogue.c_str());
+            return 1;
+        }
+    }
     Catalogue loaded;
     (void)loadCatalogue(catalogue, loaded);
     const ReadyProbe::Target converterTarget{QStringLiteral("org.mensurix.MNSX50"),

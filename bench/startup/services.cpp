@@ -124,6 +124,8 @@ PairOptions parsePairOptions(const QStringList& args, PairOptions defaults)
             o.rounds = std::max(1, value.toInt());
         else if (args[i] == QLatin1String("--platforms"))
             o.platforms = value.split(QLatin1Char(','));
+        else if (args[i] == QLatin1String("--catalogue"))
+            o.catalogue = value.toStdString();
         else if (const qsizetype eq = value.indexOf(QLatin1Char('='));
                  args[i] == QLatin1String("--build") && eq > 0)
             o.builds.emplace_back(value.left(eq).toStdString(), value.mid(eq + 1).toStdString());

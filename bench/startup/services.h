@@ -56,6 +56,7 @@ struct PairOptions {
     int rounds = 1;
     QStringList platforms{QStringLiteral("offscreen"), QStringLiteral("xvfb")};
     std::vector<std::pair<std::string, std::string>> builds{}; // name, executable
+    std::string catalogue{}; // an MNSX.DAT given in place of the benchmark's own
 };
 // The options in args (the program's arguments, its name first) over the defaults.
 PairOptions parsePairOptions(const QStringList& args, PairOptions defaults);
