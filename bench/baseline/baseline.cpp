@@ -1,8 +1,9 @@
 // The floor for the start-up benchmark: a bare Qt Widgets window of the converter's
-// shape (a menu bar of four entries, a 633 x 440 client area with 16 push buttons, two
-// lists of 40 entries, an edit box and ten labels) that claims a bus name and answers
-// one method. It has no logic of its own: whatever mnsx50 needs beyond this is the
-// price of the converter itself.
+// designed shape (a menu bar of four entries, a 633 x 440 client area with the design's
+// 16 push buttons, two lists of 40 entries, an edit box and ten labels) that claims a
+// bus name and answers one method. It has no logic of its own: whatever mnsx50 needs
+// beyond this is the price of the converter itself, the buttons that a catalogue of
+// more than 16 categories adds included.
 
 #include <QApplication>
 #include <QDBusConnection>
