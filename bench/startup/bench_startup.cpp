@@ -29,6 +29,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <string>
@@ -184,6 +185,21 @@ void printTable(const QString& platform, const PairOptions& options,
                     f.ready.min / b.ready.min, f.ready.max / b.ready.max,
                     f.peakAtReady / b.peakAtReady, f.peakLater / b.peakLater,
                     f.rssAtReady / b.rssAtReady, f.rssLater / b.rssLater);
+    }
+    // Both programs of a round start within a second of each other, so a round's own
+    // ratio leaves out the machine's drift from run to run, which the medians carry.
+    std::printf("\nready / the baseline's in the same round: median, quartiles\n");
+    for (const Measured& m : converters) {
+        std::vector<double> ratios;
+        for (std::size_t k = 0; k < m.runs.size() && k < base.size(); ++k) {
+            if (m.runs[k].ok && base[k].ok)
+                ratios.push_back(m.runs[k].readyMs / base[k].readyMs);
+        }
+        std::sort(ratios.begin(), ratios.end());
+        if (!ratios.empty())
+            std::printf("%-18s %7.2f %7.2f %7.2f\n", m.program->name.c_str(),
+                        percentile(ratios, 0.5), percentile(ratios, 0.25),
+                        percentile(ratios, 0.75));
     }
     std::printf("\nCPU time by ready (median ms): the main thread, all threads\n");
     for (const Measured& m : converters) {
