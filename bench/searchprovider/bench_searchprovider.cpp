@@ -267,6 +267,8 @@ int main(int argc, char* argv[])
     int calls = 2000;
     std::string peerService =
         "/usr/share/dbus-1/services/io.github.Qalculate.SearchProvider.service";
+    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
+    std::string ours = (self.parent_path() / "mnsx-search-provider").string();
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--rounds") == 0)
             rounds = std::max(1, std::atoi(argv[i + 1]));
@@ -274,11 +276,7 @@ int main(int argc, char* argv[])
             calls = std::max(1, std::atoi(argv[i + 1]));
         else if (std::strcmp(argv[i], "--peer") == 0)
             peerService = argv[i + 1];
-    }
-    const std::filesystem::path self = std::filesystem::canonical("/proc/self/exe");
-    std::string ours = (self.parent_path() / "mnsx-search-provider").string();
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--ours") == 0)
+        else if (std::strcmp(argv[i], "--ours") == 0)
             ours = argv[i + 1];
     }
     if (!std::filesystem::exists(peerService)) {

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -262,8 +263,8 @@ int main(int argc, char* argv[])
         catalogue = catalogueFile(bin, work.path());
     } else {
         catalogue = work.path() + "MNSX.DAT";
-        const std::string bytes = readFile(options.catalogue);
-        if (bytes.empty() || !writeBytes(catalogue, bytes)) {
+        std::error_code ec;
+        if (!std::filesystem::copy_file(options.catalogue, catalogue, ec)) {
             std::fprintf(stderr, "bench_startup: cannot copy %s\n", options.catalogue.c_str());
             return 1;
         }
