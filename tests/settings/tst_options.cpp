@@ -17,7 +17,7 @@
 #include <unistd.h>
 
 using mnsx::RoundingOptions;
-using mnsx::test::readAll;
+using mnsx::test::readFile;
 using mnsx::test::writeAll;
 
 Q_DECLARE_METATYPE(RoundingOptions)
@@ -26,7 +26,7 @@ namespace {
 
 QByteArray fixture(const QString& name)
 {
-    return readAll(QStringLiteral(MNSX_TEST_DATA "/settings/") + name);
+    return readFile(QStringLiteral(MNSX_TEST_DATA "/settings/") + name);
 }
 
 RoundingOptions options(bool autoRounding, bool neverRound)
@@ -97,7 +97,7 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath("MNSX.INI");
         QVERIFY(mnsx::saveOptions(path.toStdString(), options(false, true)));
-        QCOMPARE(readAll(path), QByteArray("[Options]\nAutoRounding=0\nNeverRound=-1\n"));
+        QCOMPARE(readFile(path), QByteArray("[Options]\nAutoRounding=0\nNeverRound=-1\n"));
     }
 
     void savingRoundTrips_data()
@@ -117,7 +117,7 @@ private slots:
         QVERIFY(mnsx::saveOptions(path, options(!saved.autoRounding, !saved.neverRound)));
         QVERIFY(mnsx::saveOptions(path, saved));
         QCOMPARE(mnsx::loadOptions(path), saved);
-        QCOMPARE(readAll(dir.filePath("MNSX.INI")),
+        QCOMPARE(readFile(dir.filePath("MNSX.INI")),
                  QByteArray("[Options]\nAutoRounding=") + (saved.autoRounding ? "-1" : "0") +
                      "\nNeverRound=" + (saved.neverRound ? "-1" : "0") + "\n");
     }
@@ -151,7 +151,7 @@ private slots:
         writeAll(path, fixture(before));
         QCOMPARE(mnsx::loadOptions(path.toStdString()), loaded);
         QVERIFY(mnsx::saveOptions(path.toStdString(), saved));
-        QCOMPARE(readAll(path), fixture(after));
+        QCOMPARE(readFile(path), fixture(after));
         QCOMPARE(mnsx::loadOptions(path.toStdString()), saved);
     }
 
@@ -187,7 +187,7 @@ private slots:
             int status = 0;
             QCOMPARE(::waitpid(child, &status, 0), child);
 
-            const QByteArray saved = readAll(path);
+            const QByteArray saved = readFile(path);
             QVERIFY2(saved == bothOn || saved == bothOff, saved.constData());
             (saved == bothOn ? sawOn : sawOff) += 1;
             // A kill between naming the new file and renaming it leaves that name; it
@@ -196,7 +196,7 @@ private slots:
                 if (name == "MNSX.INI")
                     continue;
                 ++leftovers;
-                const QByteArray temporary = readAll(dir.filePath(name));
+                const QByteArray temporary = readFile(dir.filePath(name));
                 QVERIFY2(temporary == bothOn || temporary == bothOff, qPrintable(name));
             }
         }
@@ -219,7 +219,7 @@ private slots:
             QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
         QCOMPARE(mnsx::loadOptions(path.toStdString()), options(true, false));
         QVERIFY(!mnsx::saveOptions(path.toStdString(), options(false, true)));
-        QCOMPARE(readAll(path), before);
+        QCOMPARE(readFile(path), before);
         struct stat info {};
         QCOMPARE(::stat(QFile::encodeName(path).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0444));

@@ -24,7 +24,7 @@
 
 using mnsx::test::view;
 namespace profile = mnsx::profile;
-using mnsx::test::readAll;
+using mnsx::test::readFile;
 using mnsx::test::writeAll;
 
 namespace {
@@ -257,7 +257,7 @@ private slots:
         }
         QVERIFY(profile::writePrivateProfileString("Options", view(key), view(value),
                                                    path.toStdString()));
-        QCOMPARE(readAll(path), written);
+        QCOMPARE(readFile(path), written);
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
                  QStringList{"MNSX.INI"}); // no temporary file left behind
     }
@@ -285,8 +285,8 @@ private slots:
         QVERIFY(!profile::writePrivateProfileString("Options", "K", "-1", path));
 
         QVERIFY(QFileInfo(dir.filePath("folder")).isDir());
-        QCOMPARE(readAll(dir.filePath("folder/inside")), QByteArray("[Options]\nK=1\n"));
-        QCOMPARE(readAll(dir.filePath("file")), QByteArray("[Options]\nK=1\n"));
+        QCOMPARE(readFile(dir.filePath("folder/inside")), QByteArray("[Options]\nK=1\n"));
+        QCOMPARE(readFile(dir.filePath("file")), QByteArray("[Options]\nK=1\n"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  (QStringList{"file", "folder"}));
         QCOMPARE(QDir(dir.filePath("folder")).entryList(QDir::Files | QDir::Hidden),
@@ -303,7 +303,7 @@ private slots:
         struct stat info {};
         QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(0640));
-        QCOMPARE(readAll(path), QByteArray("[Options]\nK=-1\n"));
+        QCOMPARE(readFile(path), QByteArray("[Options]\nK=-1\n"));
     }
 
     void aWriteThroughASymbolicLinkReplacesItsTarget()
@@ -316,7 +316,7 @@ private slots:
         QVERIFY(QFile::link(target, link));
         QVERIFY(profile::writePrivateProfileString("Options", "K", "-1", link.toStdString()));
         QVERIFY(QFileInfo(link).isSymLink());
-        QCOMPARE(readAll(target), QByteArray("[Options]\nK=-1\n"));
+        QCOMPARE(readFile(target), QByteArray("[Options]\nK=-1\n"));
     }
 
     // What is not a regular file reads as no file and is never written, and the read
@@ -394,7 +394,7 @@ private slots:
             QVERIFY(QFile::link(file, dir.filePath("MNSX.INI")));
         QVERIFY(!profile::writePrivateProfileString("Options", "K", "-1",
                                                     dir.filePath("MNSX.INI").toStdString()));
-        QCOMPARE(readAll(file), QByteArray("[Options]\nK=0\n"));
+        QCOMPARE(readFile(file), QByteArray("[Options]\nK=0\n"));
         struct stat info {};
         QCOMPARE(::stat(local(file).constData(), &info), 0);
         QCOMPARE(info.st_mode & 07777, mode_t(std::abs(mode)));
@@ -413,8 +413,8 @@ private slots:
         std::string expected(view(before));
         for (const auto& entry : entries)
             expected = profile::withProfileValue(expected, "Options", entry.key, entry.value);
-        QCOMPARE(readAll(path), QByteArray::fromStdString(expected));
-        QCOMPARE(readAll(path),
+        QCOMPARE(readFile(path), QByteArray::fromStdString(expected));
+        QCOMPARE(readFile(path),
                  QByteArray("; kept\r\n[Options]\r\nB=0\r\nA=5\r\n[Other]\r\nA=2\r\n"));
         QCOMPARE(entriesOf(dir.path()), QStringList{"MNSX.INI"});
     }
@@ -443,7 +443,7 @@ private slots:
             QSKIP(qPrintable("no mount namespace without /proc here: " +
                              QString::fromStdString(result.output.substr(6))));
         QCOMPARE(QString::fromStdString(result.output), QString("written"));
-        QCOMPARE(readAll(path), QByteArray("[Options]\r\nK=-1\r\n"));
+        QCOMPARE(readFile(path), QByteArray("[Options]\r\nK=-1\r\n"));
         QCOMPARE(entriesOf(dir.path()), QStringList{"MNSX.INI"});
     }
 
@@ -613,10 +613,10 @@ private slots:
         QCOMPARE(QString::fromStdString(why), refusal);
         QCOMPARE(done, refusal.isEmpty());
         if (done) {
-            QCOMPARE(readAll(written), QByteArray("[Options]\nK=-1\n"));
+            QCOMPARE(readFile(written), QByteArray("[Options]\nK=-1\n"));
             QCOMPARE(ownerOf(written), ::geteuid());
         } else {
-            QCOMPARE(readAll(written), file == "none" ? QByteArray("<unreadable>") : before);
+            QCOMPARE(readFile(written), file == "none" ? QByteArray("<missing>") : before);
             QCOMPARE(ownerOf(written), fileOwner);
             QCOMPARE(entriesOf(real), realBefore);
             QCOMPARE(entriesOf(elsewhere), elsewhereBefore);
@@ -643,7 +643,7 @@ private slots:
                  QByteArray("-1"));
         QVERIFY(
             profile::writePrivateProfileString("Options", "AutoRounding", "0", path.toStdString()));
-        QCOMPARE(readAll(path), content + "\nAutoRounding=0\n");
+        QCOMPARE(readFile(path), content + "\nAutoRounding=0\n");
     }
 };
 
