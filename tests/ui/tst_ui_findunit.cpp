@@ -24,6 +24,9 @@
 #include <QTest>
 #include <QWindow>
 
+#include <memory>
+#include <vector>
+
 using namespace mnsx;
 using namespace mnsx::test;
 using namespace mnsx::uitest;
@@ -84,14 +87,16 @@ void openFinder(MensurixForm& form)
     QTest::keyClick(amountEdit(form), Qt::Key_F, Qt::ControlModifier);
 }
 
-// Opens the finder over form and works it: the text typed, then the keys.
+// Opens the finder over form and works it: the text typed, then the keys. The watch
+// keeps the handler until a modal window comes, which may be after this returns when
+// the finder never opened: the session is the handler's too.
 FinderSession takeInFinder(MensurixForm& form, ModalWatch& watch, const QString& typed,
                            const std::vector<Step>& keys)
 {
-    FinderSession session{typed, keys, {}, {}};
-    watch.expect([&](QWidget* modal) { session(modal); });
+    auto session = std::make_shared<FinderSession>(FinderSession{typed, keys, {}, {}});
+    watch.expect([session](QWidget* modal) { (*session)(modal); });
     openFinder(form);
-    return session;
+    return *session;
 }
 
 // Every write in the same order, to the same item, with the same text and LinkEcho;
