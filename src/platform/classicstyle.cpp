@@ -16,22 +16,50 @@ namespace mnsx::platform {
 namespace {
 
 // Two rings of shading, outer and inner, each lit from the top left: the same pixels
-// in the same colours as the Windows style's sunken frame, whose inner ring meets the
-// window's background at the bottom right.
-void fillSunkenPanel(QPainter& painter, const QRect& r, const QPalette& palette)
+// in the same colours as the Windows style's stroked rings. Each ring's first colour
+// runs down the left and along the top, its second along the bottom and up the right.
+struct Shades {
+    QColor outerLit, outerShaded, innerLit, innerShaded;
+};
+
+void fillShades(QPainter& painter, const QRect& r, const Shades& shades)
 {
     const int x = r.x();
     const int y = r.y();
     const int w = r.width();
     const int h = r.height();
-    painter.fillRect(x, y, 1, h - 1, palette.dark().color()); // outer left
-    painter.fillRect(x, y, w - 1, 1, palette.dark().color()); // outer top
-    painter.fillRect(x, y + h - 1, w, 1, palette.light().color());
-    painter.fillRect(x + w - 1, y, 1, h, palette.light().color());
-    painter.fillRect(x + 1, y + 1, 1, h - 3, palette.shadow().color()); // inner left
-    painter.fillRect(x + 1, y + 1, w - 3, 1, palette.shadow().color()); // inner top
-    painter.fillRect(x + 1, y + h - 2, w - 2, 1, palette.window().color());
-    painter.fillRect(x + w - 2, y + 1, 1, h - 2, palette.window().color());
+    painter.fillRect(x, y, 1, h - 1, shades.outerLit);
+    painter.fillRect(x, y, w - 1, 1, shades.outerLit);
+    painter.fillRect(x, y + h - 1, w, 1, shades.outerShaded);
+    painter.fillRect(x + w - 1, y, 1, h, shades.outerShaded);
+    painter.fillRect(x + 1, y + 1, 1, h - 3, shades.innerLit);
+    painter.fillRect(x + 1, y + 1, w - 3, 1, shades.innerLit);
+    painter.fillRect(x + 1, y + h - 2, w - 2, 1, shades.innerShaded);
+    painter.fillRect(x + w - 2, y + 1, 1, h - 2, shades.innerShaded);
+}
+
+// A text box's sunken frame, whose inner ring meets the window's background at the
+// bottom right.
+void fillSunkenPanel(QPainter& painter, const QRect& r, const QPalette& palette)
+{
+    fillShades(painter, r,
+               {palette.dark().color(), palette.light().color(), palette.shadow().color(),
+                palette.window().color()});
+}
+
+// A push button's bevel, raised or pressed in, and its face.
+void fillButton(QPainter& painter, const QRect& r, const QPalette& palette, bool sunken,
+                const QBrush& face)
+{
+    if (sunken)
+        fillShades(painter, r,
+                   {palette.shadow().color(), palette.light().color(), palette.dark().color(),
+                    palette.button().color()});
+    else
+        fillShades(painter, r,
+                   {palette.light().color(), palette.shadow().color(), palette.button().color(),
+                    palette.dark().color()});
+    painter.fillRect(r.adjusted(2, 2, -2, -2), face);
 }
 
 // A plain box one pixel wide.
@@ -68,6 +96,22 @@ void ClassicStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         painter->fillRect(frame->rect.adjusted(inset, inset, -inset, -inset),
                           frame->palette.brush(QPalette::Base));
         fillSunkenPanel(*painter, frame->rect, frame->palette);
+        return;
+    }
+    // A push button's panel, as the Windows style draws it: a checked button's face is
+    // stippled, and a pressed default button has a plain border (left to that style,
+    // with buttons too small for both rings).
+    const auto* button = qstyleoption_cast<const QStyleOptionButton*>(option);
+    if (element == PE_PanelButtonCommand && button != nullptr && paintsWholePixels(*painter) &&
+        button->rect.width() > 4 && button->rect.height() > 4 &&
+        (button->state & (State_Raised | State_On | State_Sunken)) &&
+        !((button->features & QStyleOptionButton::DefaultButton) &&
+          (button->state & State_Sunken))) {
+        const bool stippled = !(button->state & State_Sunken) && (button->state & State_On);
+        const QBrush face = stippled ? QBrush(button->palette.light().color(), Qt::Dense4Pattern)
+                                     : button->palette.brush(QPalette::Button);
+        fillButton(*painter, button->rect, button->palette,
+                   (button->state & (State_Sunken | State_On)) != 0, face);
         return;
     }
     QProxyStyle::drawPrimitive(element, option, painter, widget);

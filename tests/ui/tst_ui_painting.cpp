@@ -1,7 +1,7 @@
-// The window as it is painted: the classic style's borders of a text box and of a label,
-// and its menu bar's overflow icon, match Qt's own Windows style pixel for pixel, and the partial
-// repaints that follow each change leave on the screen exactly what a full repaint of the window
-// draws.
+// The window as it is painted: the classic style's borders of a text box and of a label, its
+// push buttons' bevels and its menu bar's overflow icon match Qt's own Windows style pixel for
+// pixel, and the partial repaints that follow each change leave on the screen exactly what a
+// full repaint of the window draws.
 
 #include "app/windowview.h"
 #include "appfixture.h"
@@ -104,6 +104,50 @@ private slots:
         box.setEnabled(enabled);
         box.resize(size);
         const TwoStyles images = renderedInBothStyles(box, scale);
+        QCOMPARE(images.classic, images.windows);
+    }
+
+    void pushButtonAsTheWindowsStyleDrawsIt_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("look");
+        QTest::addColumn<qreal>("scale");
+        QTest::newRow("category button") << QSize(75, 16) << QStringLiteral("plain") << 1.0;
+        QTest::newRow("pressed") << QSize(75, 16) << QStringLiteral("down") << 1.0;
+        QTest::newRow("checked") << QSize(75, 16) << QStringLiteral("checked") << 1.0;
+        QTest::newRow("checked, pressed") << QSize(75, 16) << QStringLiteral("checked down") << 1.0;
+        QTest::newRow("default") << QSize(75, 16) << QStringLiteral("default") << 1.0;
+        QTest::newRow("default, pressed") << QSize(75, 16) << QStringLiteral("default down") << 1.0;
+        QTest::newRow("flat, pressed") << QSize(75, 16) << QStringLiteral("flat down") << 1.0;
+        QTest::newRow("focus") << QSize(75, 16) << QStringLiteral("focus") << 1.0;
+        QTest::newRow("disabled") << QSize(75, 16) << QStringLiteral("disabled") << 1.0;
+        QTest::newRow("five pixels") << QSize(5, 5) << QStringLiteral("plain") << 1.0;
+        QTest::newRow("inner ring left out") << QSize(4, 9) << QStringLiteral("down") << 1.0;
+        QTest::newRow("twice the pixels") << QSize(75, 16) << QStringLiteral("plain") << 2.0;
+        QTest::newRow("one and a half") << QSize(75, 16) << QStringLiteral("down") << 1.5;
+    }
+    void pushButtonAsTheWindowsStyleDrawsIt()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, look);
+        QFETCH(qreal, scale);
+        QWidget window;
+        QPushButton button(QStringLiteral("Tor&que"), &window);
+        button.setAutoDefault(false);
+        button.setCheckable(look.contains(u"checked"));
+        button.setChecked(look.contains(u"checked"));
+        button.setDefault(look.contains(u"default"));
+        button.setFlat(look.contains(u"flat"));
+        button.setDown(look.contains(u"down"));
+        button.setEnabled(look != u"disabled");
+        button.resize(size);
+        if (look == u"focus") {
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            button.setFocus(Qt::OtherFocusReason);
+            QVERIFY(button.hasFocus());
+        }
+        const TwoStyles images = renderedInBothStyles(button, scale);
         QCOMPARE(images.classic, images.windows);
     }
 
