@@ -157,7 +157,6 @@ QIcon ClassicStyle::standardIcon(StandardPixmap standardIcon, const QStyleOption
 void installClassicLook()
 {
     QApplication::setStyle(new ClassicStyle);
-    registerFontSubstitutes();
     // Drop-down menus and message boxes are windows of their own, which take the
     // application's font (or the desktop's menu font) rather than their owner's: give
     // them, and the menu bar, the windows' font, so they resolve to the same face.

@@ -24,9 +24,9 @@ public:
                        const QWidget* widget = nullptr) const override;
 };
 
-// The application's look: the classic style, the classic face's substitutes and what
-// a screen reader is told of the windows (accessibility.h). Call
-// once, after the QApplication is made and before the first window.
+// The application's look: the classic style, the classic face for every window and what
+// a screen reader is told of the windows (accessibility.h). Call once, after the
+// QApplication is made and before the first window.
 void installClassicLook();
 
 } // namespace mnsx::platform

@@ -1,26 +1,37 @@
 #include "platform/fonts.h"
 
+#include <QFontDatabase>
 #include <QStringList>
 
 #include <cmath>
 
 namespace mnsx::platform {
 
-QFont classicFont(double points, bool bold, const char* face)
+const QString& classicFace()
 {
-    QFont font(QString::fromLatin1(face));
+    // The stand-in is picked here rather than left to Qt's substitution table: a font of
+    // a face that is not installed has Qt work out fontconfig's whole fallback list for
+    // that face before it tries a substitute, 5 million instructions of the start-up.
+    static const QString face = [] {
+        const QStringList installed = QFontDatabase::families();
+        for (const char* candidate :
+             {ClassicFace, "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
+            const QString name = QString::fromLatin1(candidate);
+            if (installed.contains(name, Qt::CaseInsensitive))
+                return name;
+        }
+        return QString::fromLatin1(ClassicFace);
+    }();
+    return face;
+}
+
+QFont classicFont(double points, bool bold)
+{
+    QFont font(classicFace());
     font.setPixelSize(static_cast<int>(std::lround(points * 96.0 / 72.0)));
     font.setBold(bold);
     font.setStyleHint(QFont::SansSerif);
     return font;
-}
-
-void registerFontSubstitutes()
-{
-    QFont::insertSubstitutions(QString::fromLatin1(ClassicFace),
-                               {QStringLiteral("Microsoft Sans Serif"),
-                                QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
-                                QStringLiteral("DejaVu Sans")});
 }
 
 } // namespace mnsx::platform

@@ -20,7 +20,7 @@ class QPushButton;
 
 namespace mnsx::test {
 
-// The C locale, the classic style and the font substitutes, as the program has them.
+// The C locale, the classic style and the classic face, as the program has them.
 // Call from every initTestCase().
 void initApplication();
 

@@ -7,6 +7,7 @@
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
+#include "platform/fonts.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -268,7 +269,7 @@ private slots:
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
         const QFont font = controlNamed(form, name)->widget()->font();
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.family(), platform::classicFace());
         QCOMPARE(font.pixelSize(), pixelSize);
         QCOMPARE(font.bold(), bold);
         // What the font system made of it: the size is honoured whatever face stands in.
@@ -277,12 +278,29 @@ private slots:
         QCOMPARE(info.bold(), bold);
     }
 
+    // The face every classic font asks for is the one Qt's own substitution table, with
+    // the stand-ins in their order, picks for the classic face; and the one drawn.
+    void classicFaceAsQtSubstitutesIt()
+    {
+        const QString classic = QString::fromLatin1(platform::ClassicFace);
+        QFont::insertSubstitutions(
+            classic, {QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Liberation Sans"),
+                      QStringLiteral("Arial"), QStringLiteral("DejaVu Sans")});
+        QFont substituted(classic);
+        substituted.setPixelSize(11);
+        const QString byQt = QFontInfo(substituted).family();
+        QFont::removeSubstitutions(classic);
+        QCOMPARE(platform::classicFace(), byQt);
+        for (const bool bold : {false, true})
+            QCOMPARE(QFontInfo(platform::classicFont(8.25, bold)).family(), byQt);
+    }
+
     void windowFont()
     {
         AppFolder folder(smallCatalogue());
         MensurixForm form(folder.path());
         const QFont font = form.view().form.window()->font();
-        QCOMPARE(font.family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(font.family(), platform::classicFace());
         QCOMPARE(font.pixelSize(), 11);
         QVERIFY(font.bold());
         QCOMPARE(form.view().form.font(), font);

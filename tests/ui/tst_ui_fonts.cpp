@@ -87,6 +87,7 @@ class TestFonts : public WindowTestCase {
 private slots:
     void onlyDejaVuIsThere()
     {
+        QCOMPARE(platform::classicFace(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(QFontInfo(platform::classicFont(8.25, true)).family(),
                  QStringLiteral("DejaVu Sans"));
     }

@@ -8,6 +8,7 @@
 #include "windowtestcase.h"
 
 #include "app/windowview.h"
+#include "platform/fonts.h"
 #include "ui/whatsnewform.h"
 
 #include <QApplication>
@@ -176,7 +177,7 @@ private slots:
         QPushButton* ok = whatsNew.okButton();
         QCOMPARE(ok, okButtonOf(window));
         QCOMPARE(ok->geometry(), pixels(3120, 5040, 975, 375));
-        QCOMPARE(ok->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(ok->font().family(), platform::classicFace());
         QCOMPARE(ok->font().pixelSize(), 11);
         QVERIFY(ok->font().bold());
         // OK is the only control that can take the focus.
@@ -222,7 +223,7 @@ private slots:
         QCOMPARE(label->geometry().topLeft(), place.topLeft());
         QCOMPARE(label->width(), place.width());
         QVERIFY(label->height() >= place.height());
-        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->font().family(), platform::classicFace());
         QCOMPARE(label->font().pixelSize(), 13); // 9.75 point
         QVERIFY(label->font().bold());
         QCOMPARE(int(label->alignment() & Qt::AlignHorizontal_Mask), int(Qt::AlignLeft));
@@ -257,7 +258,7 @@ private slots:
         QCOMPARE(label->geometry().topLeft(), place.topLeft());
         QCOMPARE(label->width(), place.width());
         QVERIFY(label->height() >= place.height());
-        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->font().family(), platform::classicFace());
         QCOMPARE(label->font().pixelSize(), 11);
         QVERIFY(!label->font().bold());
         QVERIFY(label->wordWrap());

@@ -262,7 +262,7 @@ private slots:
         auto* label = qobject_cast<QLabel*>(splash.label1().widget());
         QCOMPARE(label->text(), QStringLiteral("Loading...Please Wait"));
         QCOMPARE(label->geometry(), QRect(360 / 15, 360 / 15, 3255 / 15, 360 / 15));
-        QCOMPARE(label->font().family(), QStringLiteral("MS Sans Serif"));
+        QCOMPARE(label->font().family(), platform::classicFace());
         QCOMPARE(label->font().pixelSize(), 18); // 13.5 point
         QVERIFY(label->font().bold());
         QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0, 0, 255));
