@@ -31,6 +31,11 @@ int main(int argc, char* argv[])
     mnsx::chooseX11Transport();
     mnsx::FontconfigLoad fontconfig;
     QApplication app(argc, argv);
+    // Connecting to the session bus takes a few round trips to its daemon. They run in a
+    // thread of their own beside the font database's loading and the splash window's
+    // first paint: the link needs the bus only once the main window is being built.
+    std::future<QDBusConnection> connecting =
+        std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
     fontconfig.wait();
     QApplication::setApplicationName(QStringLiteral("MNSX50"));
     QApplication::setApplicationDisplayName(QString());
@@ -38,11 +43,6 @@ int main(int argc, char* argv[])
     mnsx::platform::installClassicLook();
     startupTrace("QApplication");
 
-    // Connecting to the session bus takes a few round trips to its daemon. They run in a
-    // thread of their own beside the splash window's first paint: the link needs the
-    // bus only once the main window is being built.
-    std::future<QDBusConnection> connecting =
-        std::async(std::launch::async, [] { return QDBusConnection::sessionBus(); });
     std::optional<QDBusConnection> bus;
     auto linkBus = [&connecting, &bus]() -> const QDBusConnection* {
         if (!bus) {
