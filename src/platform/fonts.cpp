@@ -3,9 +3,27 @@
 #include <QFontDatabase>
 #include <QStringList>
 
+#include <algorithm>
 #include <cmath>
 
 namespace mnsx::platform {
+
+namespace {
+
+// Whether the font database's list of families holds this one. A family that two
+// foundries make (a second copy installed, say) is listed once for each foundry, as
+// "Family [Foundry]", and never by its name alone.
+bool listsFamily(const QStringList& families, QStringView name)
+{
+    return std::any_of(families.begin(), families.end(), [name](QStringView listed) {
+        if (!listed.startsWith(name, Qt::CaseInsensitive))
+            return false;
+        const QStringView foundry = listed.sliced(name.size());
+        return foundry.isEmpty() || (foundry.startsWith(u" [") && foundry.endsWith(u']'));
+    });
+}
+
+} // namespace
 
 const QString& classicFace()
 {
@@ -17,7 +35,7 @@ const QString& classicFace()
         for (const char* candidate :
              {ClassicFace, "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans"}) {
             const QString name = QString::fromLatin1(candidate);
-            if (installed.contains(name, Qt::CaseInsensitive))
+            if (listsFamily(installed, name))
                 return name;
         }
         return QString::fromLatin1(ClassicFace);

@@ -85,9 +85,12 @@ class TestFonts : public WindowTestCase {
     Q_OBJECT
 
 private slots:
+    // The stand-in the classic fonts ask for, also where the font database lists DejaVu
+    // Sans by its foundries.
+    void standInPicked() { QCOMPARE(platform::classicFace(), QStringLiteral("DejaVu Sans")); }
+
     void onlyDejaVuIsThere()
     {
-        QCOMPARE(platform::classicFace(), QStringLiteral("DejaVu Sans"));
         QCOMPARE(QFontInfo(platform::classicFont(8.25, true)).family(),
                  QStringLiteral("DejaVu Sans"));
     }
