@@ -170,22 +170,25 @@ void printTable(const QString& platform, const PairOptions& options,
                 const std::vector<Measured>& converters, const std::vector<Run>& base)
 {
     const Figures b = figures(base);
+    std::vector<Figures> fs; // each converter's, in the order of converters
+    for (const Measured& m : converters)
+        fs.push_back(figures(m.runs));
     std::printf("\n== %s: %d rounds after %d warm-up rounds, each program once a round ==\n",
                 qPrintable(platform), options.pairs, options.warmup);
     std::printf("%-18s %23s   %17s   %17s   %s\n", "", "time to ready (ms)", "peak RSS (MiB)",
                 "RSS (MiB)", "ok");
     std::printf("%-18s %7s %7s %7s   %8s %8s   %8s %8s\n", "program", "median", "min", "max",
                 "ready", "+1 s", "ready", "+1 s");
-    for (const Measured& m : converters)
-        printRow(m.program->name, figures(m.runs), figures(m.runs).ready.count);
+    for (std::size_t i = 0; i < converters.size(); ++i)
+        printRow(converters[i].program->name, fs[i], fs[i].ready.count);
     printRow("baseline", b, b.ready.count);
-    for (const Measured& m : converters) {
-        const Figures f = figures(m.runs);
-        std::printf("%-18s %7.2f %7.2f %7.2f   %8.2f %8.2f   %8.2f %8.2f\n",
-                    (m.program->name + " / baseline").c_str(), f.ready.median / b.ready.median,
-                    f.ready.min / b.ready.min, f.ready.max / b.ready.max,
-                    f.peakAtReady / b.peakAtReady, f.peakLater / b.peakLater,
-                    f.rssAtReady / b.rssAtReady, f.rssLater / b.rssLater);
+    for (std::size_t i = 0; i < converters.size(); ++i) {
+        const Figures& f = fs[i];
+        std::printf(
+            "%-18s %7.2f %7.2f %7.2f   %8.2f %8.2f   %8.2f %8.2f\n",
+            (converters[i].program->name + " / baseline").c_str(), f.ready.median / b.ready.median,
+            f.ready.min / b.ready.min, f.ready.max / b.ready.max, f.peakAtReady / b.peakAtReady,
+            f.peakLater / b.peakLater, f.rssAtReady / b.rssAtReady, f.rssLater / b.rssLater);
     }
     // Both programs of a round start within a second of each other, so a round's own
     // ratio leaves out the machine's drift from run to run, which the medians carry.
@@ -203,19 +206,16 @@ void printTable(const QString& platform, const PairOptions& options,
                         percentile(ratios, 0.75));
     }
     std::printf("\nCPU time by ready (median ms): the main thread, all threads\n");
-    for (const Measured& m : converters) {
-        const Figures f = figures(m.runs);
-        std::printf("%-18s %8.1f %8.1f\n", m.program->name.c_str(), f.mainCpuAtReady,
-                    f.allCpuAtReady);
-    }
+    for (std::size_t i = 0; i < converters.size(); ++i)
+        std::printf("%-18s %8.1f %8.1f\n", converters[i].program->name.c_str(),
+                    fs[i].mainCpuAtReady, fs[i].allCpuAtReady);
     std::printf("%-18s %8.1f %8.1f\n", "baseline", b.mainCpuAtReady, b.allCpuAtReady);
     std::printf("\npeak RSS after %d Category pokes over every category (median MiB)\n",
                 CategoryPokes);
-    for (const Measured& m : converters) {
-        const Figures f = figures(m.runs);
-        std::printf("%-18s %8.1f   %5.2f x its peak at ready\n", m.program->name.c_str(),
-                    f.peakAfterPokes, f.peakAfterPokes / f.peakAtReady);
-    }
+    for (std::size_t i = 0; i < converters.size(); ++i)
+        std::printf("%-18s %8.1f   %5.2f x its peak at ready\n",
+                    converters[i].program->name.c_str(), fs[i].peakAfterPokes,
+                    fs[i].peakAfterPokes / fs[i].peakAtReady);
 }
 
 void printBreakdown(const QString& platform, const std::vector<Run>& runs)
